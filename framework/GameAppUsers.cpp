@@ -57,7 +57,7 @@ void CGameApp::WireToUserRecord(UserRecord& user, const WireUserRecord& wire) co
     user.drawCount = wire.drawCount;
     user.carried132 = wire.carried132;
     user.durationSeconds = wire.durationSeconds;
-    CopyTextField(user.levelTitle, GetLevelName(wire.levelId).GetString());
+    CopyTextToField(user.levelTitle, GetLevelName(wire.levelId).GetString());
     user.durationMinutes = wire.durationSeconds / 60;
 }
 

@@ -1,6 +1,5 @@
 #include "framework/GameKeySettings.h"
 
-
 #include <cstring>
 
 namespace {

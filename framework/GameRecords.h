@@ -72,6 +72,7 @@ struct WireUserRecord {
     int32_t drawCount;
     int32_t carried132;
     int32_t durationSeconds;
+    uint8_t reserved120[16];
 };
 static_assert(sizeof(WireUserRecord) == 136);
 static_assert(offsetof(WireUserRecord, name) == 36 && offsetof(WireUserRecord, nickname) == 68);

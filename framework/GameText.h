@@ -12,8 +12,9 @@ int CopyTextField(char (&destination)[N], const char (&source)[M])
     return CopyTextField(destination, N, source, M);
 }
 
+// A NUL-terminated text into a field.
 template <int N>
-int CopyTextField(char (&destination)[N], const char* text)
+int CopyTextToField(char (&destination)[N], const char* text)
 {
     return CopyTextField(destination, N, text, text ? 0x7FFFFFFF : 0);
 }

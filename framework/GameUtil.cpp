@@ -100,7 +100,7 @@ void MakeMachineId(const BYTE* addresses, int count, const char* iniPath, char* 
     if (count > 0) {
         CString hex;
         PvkBytesToHex(addresses, ADAPTER_ADDRESS_BUFFER, hex);
-        CopyTextField(id, hex.GetString());
+        CopyTextToField(id, hex.GetString());
     } else {
         GetPrivateProfileStringA(kHallSection, "UniqueID", "", id, sizeof id, iniPath);
     }

@@ -33,7 +33,7 @@ bool ParseLaunchFields(const char* commandLine, int defaultPort, LaunchContext& 
     if (count < LAUNCH_MIN_FIELDS) return false;
 
     launch.gameId = ReadNumber(pieces[0]);
-    CopyTextField(launch.serverHost, pieces[1]);
+    CopyTextToField(launch.serverHost, pieces[1]);
     launch.roomId = ReadNumber(pieces[2]);
     launch.hallWnd = reinterpret_cast<HWND>(static_cast<intptr_t>(ReadNumber(pieces[3])));
     launch.hallParam = ReadNumber(pieces[4]);
@@ -42,7 +42,7 @@ bool ParseLaunchFields(const char* commandLine, int defaultPort, LaunchContext& 
     launch.chairNo = ReadNumber(pieces[7]);
     launch.isLookerOn = ReadNumber(pieces[8]);
     if (count > 9) launch.isRelaunched = ReadNumber(pieces[9]);
-    if (count > 10) CopyTextField(launch.gameTitle, pieces[10]);
+    if (count > 10) CopyTextToField(launch.gameTitle, pieces[10]);
     if (count > 11) launch.serverPort = ReadNumber(pieces[11]);
     if (count > 12) room.roomOptions = static_cast<uint32_t>(ReadNumber(pieces[12]));
     if (count > 13) room.roomFlags = static_cast<uint32_t>(ReadNumber(pieces[13]));

@@ -92,7 +92,10 @@ TEST(LaunchContext, PieceCountsAndDefaults)
 TEST(LaunchContext, MoreThanThirtyPiecesReadsTheFirstFifteen)
 {
     std::string line = "\"1|h|2|3|4|5|6|7|0|1|T|8|9|10|11";
-    for (int i = 15; i < 40; ++i) line += "|" + std::to_string(i);
+    for (int i = 15; i < 40; ++i) {
+        line += '|';
+        line += std::to_string(i);
+    }
     line += "\"";
     const Parsed p = Parse(line);
     ASSERT_TRUE(p.ok);

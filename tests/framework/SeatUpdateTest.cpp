@@ -81,9 +81,9 @@ TEST(UserList, CountsBeyondTheBytesOrTheSeats)
 {
     SeatedApp app;
     // Nine records named, two sent: only the two are read, and nothing is table state.
-    ApplyList(app, UserList({MakeWire(800, 0, "a"), MakeWire(801, 2, "b")}, 9, 0));
+    ApplyList(app, UserList({MakeWire(800, 0, "a"), MakeWire(kMe, kMyChair, "b")}, 9, 0));
     EXPECT_EQ(app.GetSeatUserId(0), 800);
-    EXPECT_EQ(app.GetSeatUserId(1), kMe);
+    EXPECT_STREQ(app.GetSeatName(kMyChair), "hall-me");
     EXPECT_EQ(app.m_state[0], CTestGameApp::kUnwritten);
 
     SeatedApp many;
@@ -149,9 +149,9 @@ TEST(SeatUpdate, SeatNamesAreCutAtACharacterBoundary)
     SeatedApp app;
     SeatNameEntry entries[MAX_SEATS] = {};
     entries[0].userId = 600;
-    std::string name;
-    for (int i = 0; i < 20; ++i) name += "名";  // 40 bytes
-    std::strcpy(entries[0].name, ("x" + name).c_str());
+    std::string name = "x";
+    for (int i = 0; i < 20; ++i) name += "名";  // 41 bytes
+    std::strcpy(entries[0].name, name.c_str());
     entries[2].userId = 0;
     std::strcpy(entries[2].name, "nobody");
     entries[kMyChair].userId = 999;  // not the seated user
@@ -161,7 +161,7 @@ TEST(SeatUpdate, SeatNamesAreCutAtACharacterBoundary)
     EXPECT_STREQ(app.GetSeatName(0), "left");
     app.ApplySeatNames(entries, sizeof entries);
     // 31 bytes hold "x" and 15 characters.
-    EXPECT_EQ(std::string(app.GetSeatName(0)), "x" + name.substr(0, 30));
+    EXPECT_EQ(std::string(app.GetSeatName(0)), name.substr(0, 31));
     EXPECT_STREQ(app.GetSeatName(kMyChair), "hall-me");
     EXPECT_STREQ(app.GetSeatName(2), "");
 }

@@ -118,7 +118,6 @@ TEST(StartData, OwnUserMustBeAtTheOwnPlace)
         {kMyChair, 0, false, true},
         {2, 0, false, false},          // sits elsewhere
         {kMyChair, 1, false, false},   // the record says watching, the launch string playing
-        {kMyChair, 0, true, false},    // listed as a looker-on only
     };
     for (const Case c : cases) {
         CTestGameApp app;

@@ -18,7 +18,7 @@ UserRecord MakeUser(int userId, int chair, const char* name, int status, int loo
     user.status = status;
     user.isLookerOn = lookerOn;
     user.tableNo = 4;
-    CopyTextField(user.name, name);
+    CopyTextToField(user.name, name);
     return user;
 }
 
@@ -28,7 +28,7 @@ WireUserRecord MakeWire(int userId, int chair, const char* name)
     wire.userId = userId;
     wire.chairNo = chair;
     wire.tableNo = 4;
-    CopyTextField(wire.name, name);
+    CopyTextToField(wire.name, name);
     return wire;
 }
 
