@@ -1,0 +1,204 @@
+#include "rules/ClimbTableModel.h"
+
+#include <algorithm>
+
+CClimbTableModel::CClimbTableModel(const TableModelParams& params)
+    : CCardTableModel(params), m_WildIndexes{}, m_WildCount(0)
+{
+}
+
+void CClimbTableModel::Reset(bool)
+{
+    m_WildIndexes.fill(0);
+    m_WildCount = 0;
+}
+
+void CClimbTableModel::SetWildIndexes(const int* indexes, int n)
+{
+    m_WildIndexes.fill(0);
+    m_WildCount = std::clamp(n, 0, COUNT_TABLE_SLOTS);
+    std::copy(indexes, indexes + m_WildCount, m_WildIndexes.begin());
+}
+
+bool CClimbTableModel::IsWildIndex(int index) const
+{
+    return std::find(m_WildIndexes.begin(), m_WildIndexes.begin() + m_WildCount, index) !=
+           m_WildIndexes.begin() + m_WildCount;
+}
+
+int CClimbTableModel::CountWildCards(const CardCountTable& table) const
+{
+    int count = 0;
+    for (int i = 0; i < m_WildCount; ++i) count += table[m_WildIndexes[i]];
+    return count;
+}
+
+int CClimbTableModel::RemoveWildCards(CardCountTable& table) const
+{
+    int removed = 0;
+    for (int i = 0; i < m_WildCount; ++i) {
+        removed += table[m_WildIndexes[i]];
+        table[m_WildIndexes[i]] = 0;
+    }
+    return removed;
+}
+
+int CClimbTableModel::GetIndexValue(int index) const
+{
+    const int rank = index % m_SuitStride;
+    return index < JOKER_SUIT * m_SuitStride ? rank : m_SuitStride + rank;
+}
+
+int CClimbTableModel::MakeRankTable(const CardCountTable& counts, RankCountTable& ranks) const
+{
+    int cards = 0;
+    for (int i = 0; i < m_CountTableSize; ++i) {
+        if (i % m_SuitStride == 0 || counts[i] == 0) continue;
+        ranks[GetIndexValue(i)] += counts[i];
+        cards += counts[i];
+    }
+    return cards;
+}
+
+int CClimbTableModel::GetLowestRank(const RankCountTable& ranks) const
+{
+    return std::max(FirstUsedRank(ranks), 0);
+}
+
+int CClimbTableModel::GetHighestRank(const RankCountTable& ranks) const
+{
+    for (int v = m_RankTableSize - 1; v > 0; --v)
+        if (ranks[v] != 0) return v;
+    return 0;
+}
+
+int CClimbTableModel::FindHighestRankWithCount(const RankCountTable& ranks, int count) const
+{
+    for (int v = m_RankTableSize - 1; v > 0; --v)
+        if (ranks[v] == count) return v;
+    return 0;
+}
+
+uint32_t CClimbTableModel::IsPair(const RankCountTable& ranks) const
+{
+    return SumRankTable(ranks) == 2 && FindHighestRankWithCount(ranks, 2) != 0 ? CT_PAIR : 0;
+}
+
+uint32_t CClimbTableModel::IsTriple(const RankCountTable& ranks) const
+{
+    return SumRankTable(ranks) == 3 && FindHighestRankWithCount(ranks, 3) != 0 ? CT_TRIPLE : 0;
+}
+
+uint32_t CClimbTableModel::DescribeMatch(uint32_t bit, const RankCountTable& ranks,
+                                         PlayDesc& out) const
+{
+    if (bit == 0) return 0;
+    out.Type = bit;
+    out.Value = GetPlayValue(ranks, bit);
+    return bit;
+}
+
+uint32_t CClimbTableModel::DescribePair(const CardCountTable& table, PlayDesc& out) const
+{
+    RankCountTable ranks{};
+    MakeRankTable(table, ranks);
+    return DescribeMatch(IsPair(ranks), ranks, out);
+}
+
+uint32_t CClimbTableModel::DescribeTriple(const CardCountTable& table, PlayDesc& out) const
+{
+    RankCountTable ranks{};
+    MakeRankTable(table, ranks);
+    return DescribeMatch(IsTriple(ranks), ranks, out);
+}
+
+int CClimbTableModel::GetBombSize(const RankCountTable& ranks) const
+{
+    for (int v = 0; v < m_RankTableSize; ++v)
+        if (ranks[v] > 1) return ranks[v];
+    return 4;
+}
+
+bool CClimbTableModel::IsUniformGroups(const RankCountTable& ranks, int groups, int size) const
+{
+    int found = 0;
+    for (int v = 1; v < m_RankTableSize; ++v) {
+        if (ranks[v] == size)
+            ++found;
+        else if (ranks[v] != 0)
+            return false;
+    }
+    return found == groups;
+}
+
+bool CClimbTableModel::IsGroupRun(const RankCountTable& ranks, int groups, int size,
+                                  int& shift) const
+{
+    shift = 0;
+    if (!IsUniformGroups(ranks, groups, size)) return false;
+    // A wrapping run takes the top ranks below rank 1: they must continue into rank 1.
+    const int top = m_SuitStride - 1;
+    if (!(m_Options & TMO_RUN_WRAP) || ranks[top] == 0) return CheckRunRules(ranks, groups, size, false);
+    RankCountTable copy = ranks;
+    copy[top] = 0;
+    shift = -1;
+    --groups;
+    if (copy[top - 1] != 0) {
+        copy[top - 1] = 0;
+        shift = -2;
+        --groups;
+    }
+    return CheckRunRules(copy, groups, size, true);
+}
+
+bool CClimbTableModel::CheckRunRules(const RankCountTable& ranks, int groups, int size,
+                                     bool fromOne) const
+{
+    if ((m_Options & TMO_NO_TOP_IN_RUN) && ranks[m_SuitStride - 1] != 0) return false;
+    if (fromOne && ranks[1] != size) return false;
+    return FindConsecutive(ranks, groups, size, 1);
+}
+
+bool CClimbTableModel::FindConsecutive(const RankCountTable& ranks, int groups, int size,
+                                       int start) const
+{
+    int first = std::max(start, 0);
+    while (first < m_RankTableSize && ranks[first] != size) ++first;
+    if (first >= m_RankTableSize) return false;
+    for (int i = 1; i < groups; ++i)
+        if (first + i >= m_RankTableSize || ranks[first + i] != size) return false;
+    return true;
+}
+
+int CClimbTableModel::GetRunStartRank(const RankCountTable& ranks, int size) const
+{
+    int shift = 0;
+    IsGroupRun(ranks, SumRankTable(ranks) / size, size, shift);
+    return shift < 0 ? shift : GetLowestRank(ranks);
+}
+
+int CClimbTableModel::CompareValues(int a, int b)
+{
+    return a > b ? 1 : (a < b ? -1 : 0);
+}
+
+int CClimbTableModel::ListWildTargets(const RankCountTable& ranks, int size, int* targets) const
+{
+    int count = 0;
+    for (int v = 1; v < m_SuitStride; ++v)
+        for (int missing = size - ranks[v]; missing > 0 && count < MAX_WILD_TARGETS; --missing)
+            targets[count++] = v;
+    return count;
+}
+
+bool CClimbTableModel::PlaceWilds(int wilds, int kind, RankCountTable& ranks, const int* targets,
+                                  int count, int& value) const
+{
+    switch (wilds) {
+    case 1: return PlaceOneWild(kind, ranks, targets, count, value);
+    case 2: return PlaceTwoWilds(kind, ranks, targets, count, value);
+    case 3: return PlaceThreeWilds(kind, ranks, targets, count, value);
+    case 4: return PlaceFourWilds(kind, ranks, targets, count, value);
+    default: return false;
+    }
+}

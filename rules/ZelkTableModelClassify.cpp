@@ -1,0 +1,294 @@
+// Classification of natural plays and the entry points that read a selection.
+#include "rules/ZelkTableModel.h"
+
+namespace {
+
+// The used values of a rank table split by their count (1..3); false when a value holds more.
+bool SplitByCount(const RankCountTable& ranks, int values, RankCountTable (&byCount)[4])
+{
+    for (auto& table : byCount) table.fill(0);
+    for (int v = 0; v < values; ++v) {
+        if (ranks[v] == 0) continue;
+        if (ranks[v] > 3) return false;
+        byCount[ranks[v]][v] = ranks[v];
+    }
+    return true;
+}
+
+}  // namespace
+
+uint32_t CZelkTableModel::IsSingle(const RankCountTable& ranks) const
+{
+    return SumRankTable(ranks) == 1 ? CT_SINGLE : 0;
+}
+
+bool CZelkTableModel::IsTwoSingles(const RankCountTable& ranks) const
+{
+    return SumRankTable(ranks) == 2 && FindHighestRankWithCount(ranks, 1) != 0;
+}
+
+uint32_t CZelkTableModel::IsStraight(const RankCountTable& ranks, int min) const
+{
+    const int cards = SumRankTable(ranks);
+    int shift = 0;
+    return cards >= min && IsGroupRun(ranks, cards, 1, shift) ? CT_STRAIGHT : 0;
+}
+
+uint32_t CZelkTableModel::IsPairRun(const RankCountTable& ranks, int min) const
+{
+    const int cards = SumRankTable(ranks);
+    int shift = 0;
+    return cards % 2 == 0 && cards >= 2 * min && IsGroupRun(ranks, cards / 2, 2, shift)
+               ? CT_PAIR_RUN
+               : 0;
+}
+
+uint32_t CZelkTableModel::IsTripleRun(const RankCountTable& ranks, int min) const
+{
+    const int cards = SumRankTable(ranks);
+    int shift = 0;
+    return cards % 3 == 0 && cards >= 3 * min && IsGroupRun(ranks, cards / 3, 3, shift)
+               ? CT_AIRPLANE
+               : 0;
+}
+
+uint32_t CZelkTableModel::IsBomb(const RankCountTable& ranks, int& value, int min) const
+{
+    const int cards = SumRankTable(ranks);
+    if (cards < min) return 0;
+    // Only the first value holding enough cards counts, and it must hold them all.
+    for (int v = 0; v < m_RankTableSize; ++v) {
+        if (ranks[v] < min) continue;
+        if (ranks[v] != cards) return 0;
+        value = v;
+        return CT_BOMB;
+    }
+    return 0;
+}
+
+uint32_t CZelkTableModel::IsTripleWithOne(const RankCountTable& ranks) const
+{
+    RankCountTable byCount[4];
+    if (SumRankTable(ranks) != 4 || !SplitByCount(ranks, m_RankTableSize, byCount)) return 0;
+    return IsSingle(byCount[1]) && IsTriple(byCount[3]) ? CT_TRIPLE_WITH_ONE : 0;
+}
+
+uint32_t CZelkTableModel::IsTripleWithPair(const RankCountTable& ranks) const
+{
+    RankCountTable byCount[4];
+    if (SumRankTable(ranks) != 5 || !SplitByCount(ranks, m_RankTableSize, byCount)) return 0;
+    if (!IsTriple(byCount[3])) return 0;
+    return IsPair(byCount[2]) || IsTwoSingles(byCount[1]) ? CT_TRIPLE_WITH_PAIR : 0;
+}
+
+uint32_t CZelkTableModel::IsAirplaneWithWings(const RankCountTable& ranks, int min) const
+{
+    const int cards = SumRankTable(ranks);
+    if (cards < 4 * min || cards % 4 != 0) return 0;
+    const int triples = cards / 4;
+    RankCountTable bodies{};
+    int wings = 0;
+    for (int v = 0; v < m_RankTableSize; ++v) {
+        if (ranks[v] == 3) bodies[v] = 3;
+        if (ranks[v] == 2) wings += 2;
+        if (ranks[v] == 1) wings += 1;
+    }
+    return SumRankTable(bodies) == 3 * triples && IsTripleRun(bodies, triples) &&
+                   wings == triples
+               ? CT_AIRPLANE_WINGS
+               : 0;
+}
+
+uint32_t CZelkTableModel::DescribeSingle(const CardCountTable& table, PlayDesc& out) const
+{
+    RankCountTable ranks{};
+    MakeRankTable(table, ranks);
+    return DescribeMatch(IsSingle(ranks), ranks, out);
+}
+
+uint32_t CZelkTableModel::DescribeStraight(const CardCountTable& table, PlayDesc& out,
+                                           int min) const
+{
+    RankCountTable ranks{};
+    MakeRankTable(table, ranks);
+    return DescribeMatch(IsStraight(ranks, min), ranks, out);
+}
+
+uint32_t CZelkTableModel::DescribePairRun(const CardCountTable& table, PlayDesc& out,
+                                          int min) const
+{
+    RankCountTable ranks{};
+    MakeRankTable(table, ranks);
+    return DescribeMatch(IsPairRun(ranks, min), ranks, out);
+}
+
+uint32_t CZelkTableModel::DescribeTripleRun(const CardCountTable& table, PlayDesc& out,
+                                            int min) const
+{
+    RankCountTable ranks{};
+    MakeRankTable(table, ranks);
+    return DescribeMatch(IsTripleRun(ranks, min), ranks, out);
+}
+
+uint32_t CZelkTableModel::DescribeBomb(const CardCountTable& table, PlayDesc& out, int min) const
+{
+    RankCountTable ranks{};
+    MakeRankTable(table, ranks);
+    int value = 0;
+    return DescribeMatch(IsBomb(ranks, value, min), ranks, out);
+}
+
+uint32_t CZelkTableModel::DescribeTripleWithOne(const CardCountTable& table, PlayDesc& out) const
+{
+    RankCountTable ranks{};
+    MakeRankTable(table, ranks);
+    return DescribeMatch(IsTripleWithOne(ranks), ranks, out);
+}
+
+uint32_t CZelkTableModel::DescribeTripleWithPair(const CardCountTable& table, PlayDesc& out) const
+{
+    RankCountTable ranks{};
+    MakeRankTable(table, ranks);
+    return DescribeMatch(IsTripleWithPair(ranks), ranks, out);
+}
+
+uint32_t CZelkTableModel::DescribeAirplaneWithWings(const CardCountTable& table, PlayDesc& out,
+                                                    int min) const
+{
+    RankCountTable ranks{};
+    MakeRankTable(table, ranks);
+    return DescribeMatch(IsAirplaneWithWings(ranks, min), ranks, out);
+}
+
+int CZelkTableModel::GetPlayValue(const RankCountTable& ranks, uint32_t type) const
+{
+    switch (type) {
+    case CT_SINGLE:
+    case CT_PAIR:
+    case CT_TRIPLE: return GetLowestRank(ranks);
+    case CT_STRAIGHT: return GetRunStartRank(ranks, 1);
+    case CT_PAIR_RUN: return GetRunStartRank(ranks, 2);
+    case CT_AIRPLANE: return GetRunStartRank(ranks, 3);
+    case CT_TRIPLE_WITH_ONE:
+    case CT_TRIPLE_WITH_PAIR:
+    case CT_AIRPLANE_WINGS: return FindHighestRankWithCount(ranks, 3);
+    case CT_FOUR_WITH_TWO:
+    case CT_FOUR_PLUS: return FindHighestRankWithCount(ranks, 4);
+    case CT_BOMB: {
+        int value = 0;
+        IsBomb(ranks, value, GetBombSize(ranks));
+        return value;
+    }
+    case CT_JOKER_BOMB: return m_RankTableSize;
+    default: return 0;
+    }
+}
+
+uint32_t CZelkTableModel::Classify(int n, const CardId* list, PlayDesc& out,
+                                   bool allowTripleForms) const
+{
+    out = PlayDesc{};
+    CardCountTable table{};
+    MakeCountTable(list, n, table);
+    const int straight = m_MinRunLengths[WILD_RUN_STRAIGHT];
+    const int pairs = m_MinRunLengths[WILD_RUN_PAIRS];
+
+    if (CountWildCards(table) == 0) {
+        if (uint32_t bit = DescribeBomb(table, out, BOMB_MIN_CARDS)) return bit;
+        if (uint32_t bit = DescribeSingle(table, out)) return bit;
+        if (uint32_t bit = DescribePair(table, out)) return bit;
+        if (allowTripleForms) {
+            if (uint32_t bit = DescribeTriple(table, out)) return bit;
+            if (uint32_t bit = DescribeTripleWithOne(table, out)) return bit;
+        }
+        if (uint32_t bit = DescribeStraight(table, out, straight)) return bit;
+        if (uint32_t bit = DescribePairRun(table, out, pairs)) return bit;
+        return DescribeTripleWithPair(table, out);
+    }
+
+    // With jokers every reading counts: the group readings set the value, the runs only raise
+    // it.
+    uint32_t found = DescribeWildBomb(table, out, BOMB_MIN_CARDS);
+    found |= DescribeWildPairRun(table, out, pairs);
+    found |= DescribeWildTripleWithPair(table, out);
+    if (allowTripleForms) {
+        found |= DescribeWildTriple(table, out);
+        found |= DescribeWildTripleWithOne(table, out);
+    }
+    found |= DescribeWildStraight(table, out, straight);
+    found |= DescribeWildPair(table, out);
+    out.Type |= found;
+    return found;
+}
+
+bool CZelkTableModel::IsTripleForm(int n, const CardId* list) const
+{
+    CardCountTable table{};
+    MakeCountTable(list, n, table);
+    PlayDesc scratch{};
+    return DescribeAs(table, CT_TRIPLE, scratch) != 0 ||
+           DescribeAs(table, CT_TRIPLE_WITH_ONE, scratch) != 0;
+}
+
+bool CZelkTableModel::IsAllWild(int n, const CardId* list) const
+{
+    for (int i = 0; i < n; ++i) {
+        if (list[i] == NO_CARD) continue;
+        const int index = GetCardIndex(list[i]);
+        if (index < 0 || !IsWildIndex(index)) return false;
+    }
+    return true;
+}
+
+uint32_t CZelkTableModel::DescribeAs(const CardCountTable& table, uint32_t type,
+                                     PlayDesc& out) const
+{
+    const bool wild = CountWildCards(table) != 0;
+    const int straight = m_MinRunLengths[WILD_RUN_STRAIGHT];
+    const int pairs = m_MinRunLengths[WILD_RUN_PAIRS];
+    const int triples = m_MinRunLengths[WILD_RUN_TRIPLES];
+    switch (type) {
+    // A joker is never a single.
+    case CT_SINGLE: return wild ? 0 : DescribeSingle(table, out);
+    case CT_PAIR: return wild ? DescribeWildPair(table, out) : DescribePair(table, out);
+    case CT_TRIPLE: return wild ? DescribeWildTriple(table, out) : DescribeTriple(table, out);
+    case CT_STRAIGHT:
+        return wild ? DescribeWildStraight(table, out, straight)
+                    : DescribeStraight(table, out, straight);
+    case CT_PAIR_RUN:
+        return wild ? DescribeWildPairRun(table, out, pairs) : DescribePairRun(table, out, pairs);
+    case CT_AIRPLANE:
+        return wild ? DescribeWildTripleRun(table, out, triples)
+                    : DescribeTripleRun(table, out, triples);
+    case CT_BOMB:
+        return wild ? DescribeWildBomb(table, out, BOMB_MIN_CARDS)
+                    : DescribeBomb(table, out, BOMB_MIN_CARDS);
+    case CT_TRIPLE_WITH_ONE:
+        return wild ? DescribeWildTripleWithOne(table, out) : DescribeTripleWithOne(table, out);
+    case CT_TRIPLE_WITH_PAIR:
+        return wild ? DescribeWildTripleWithPair(table, out) : DescribeTripleWithPair(table, out);
+    case CT_AIRPLANE_WINGS: return wild ? 0 : DescribeAirplaneWithWings(table, out, triples);
+    default: return 0;
+    }
+}
+
+uint32_t CZelkTableModel::DescribeAsType(const CardId* list, int n, uint32_t type,
+                                         PlayDesc& out) const
+{
+    // A descriptor straight from a classification carries a value the runs would only raise.
+    out.Value = 0;
+    out.Wild = 0;
+    CardCountTable table{};
+    MakeCountTable(list, n, table);
+    return DescribeAs(table, type, out);
+}
+
+void CZelkTableModel::ListPlayTypes(int n, const CardId* list, std::vector<uint32_t>& out,
+                                    bool allowTripleForms) const
+{
+    PlayDesc desc{};
+    const uint32_t found = Classify(n, list, desc, allowTripleForms);
+    for (uint32_t bit : {CT_BOMB, CT_PAIR_RUN, CT_TRIPLE_WITH_PAIR, CT_STRAIGHT, CT_TRIPLE,
+                         CT_TRIPLE_WITH_ONE})
+        if (found & bit) out.push_back(bit);
+}
