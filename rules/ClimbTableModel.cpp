@@ -89,27 +89,14 @@ uint32_t CClimbTableModel::IsTriple(const RankCountTable& ranks) const
     return SumRankTable(ranks) == 3 && FindHighestRankWithCount(ranks, 3) != 0 ? CT_TRIPLE : 0;
 }
 
-uint32_t CClimbTableModel::DescribeMatch(uint32_t bit, const RankCountTable& ranks,
-                                         PlayDesc& out) const
-{
-    if (bit == 0) return 0;
-    out.Type = bit;
-    out.Value = GetPlayValue(ranks, bit);
-    return bit;
-}
-
 uint32_t CClimbTableModel::DescribePair(const CardCountTable& table, PlayDesc& out) const
 {
-    RankCountTable ranks{};
-    MakeRankTable(table, ranks);
-    return DescribeMatch(IsPair(ranks), ranks, out);
+    return DescribeNatural(table, out, [&](const RankCountTable& ranks) { return IsPair(ranks); });
 }
 
 uint32_t CClimbTableModel::DescribeTriple(const CardCountTable& table, PlayDesc& out) const
 {
-    RankCountTable ranks{};
-    MakeRankTable(table, ranks);
-    return DescribeMatch(IsTriple(ranks), ranks, out);
+    return DescribeNatural(table, out, [&](const RankCountTable& ranks) { return IsTriple(ranks); });
 }
 
 int CClimbTableModel::GetBombSize(const RankCountTable& ranks) const

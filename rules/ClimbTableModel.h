@@ -3,7 +3,7 @@
 // driver that this game's engine fills in.
 #include "rules/CardTableModel.h"
 
-// Run kinds of the wild placement.
+// Run kinds of the wild placement; each is the group size of its runs.
 constexpr int WILD_RUN_STRAIGHT = 1;
 constexpr int WILD_RUN_PAIRS = 2;
 constexpr int WILD_RUN_TRIPLES = 3;
@@ -69,8 +69,19 @@ public:
 protected:
     // The value of a count-table index: the rank, or stride + rank for the joker suit.
     int GetIndexValue(int index) const;
-    // Writes the bit and the play value into out when the detector matched.
-    uint32_t DescribeMatch(uint32_t bit, const RankCountTable& ranks, PlayDesc& out) const;
+    // Runs the detector on the rank table of the cards; when it matched, writes its bit and the
+    // play value into out.
+    template <typename Detect>
+    uint32_t DescribeNatural(const CardCountTable& table, PlayDesc& out, Detect detect) const
+    {
+        RankCountTable ranks{};
+        MakeRankTable(table, ranks);
+        const uint32_t bit = detect(ranks);
+        if (bit == 0) return 0;
+        out.Type = bit;
+        out.Value = GetPlayValue(ranks, bit);
+        return bit;
+    }
 
     std::array<int, COUNT_TABLE_SLOTS> m_WildIndexes;
     int m_WildCount;

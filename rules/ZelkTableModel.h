@@ -102,10 +102,14 @@ private:
         RankCountTable Ranks{};
     };
     bool SplitWilds(const CardCountTable& table, WildSplit& split) const;
+    // A run of at least min groups of size cards each: the bit, else 0.
+    uint32_t DetectRun(const RankCountTable& ranks, int min, int size, uint32_t bit) const;
     uint32_t DescribeWildRun(const CardCountTable& table, PlayDesc& out, int min, int size,
                              int kind, uint32_t bit) const;
+    // The number of used values that do not hold exactly size cards.
+    int CountOffGroups(const RankCountTable& ranks, int size) const;
     bool SearchPlacement(int kind, RankCountTable& ranks, const int* targets, int count, int wilds,
-                         int from, int& value) const;
+                         int from, int off, int& value) const;
     // The describer of one type, wild or natural by the cards.
     uint32_t DescribeAs(const CardCountTable& table, uint32_t type, PlayDesc& out) const;
     template <typename Wanted>

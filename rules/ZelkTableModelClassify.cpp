@@ -27,29 +27,29 @@ bool CZelkTableModel::IsTwoSingles(const RankCountTable& ranks) const
     return SumRankTable(ranks) == 2 && FindHighestRankWithCount(ranks, 1) != 0;
 }
 
-uint32_t CZelkTableModel::IsStraight(const RankCountTable& ranks, int min) const
+uint32_t CZelkTableModel::DetectRun(const RankCountTable& ranks, int min, int size,
+                                    uint32_t bit) const
 {
     const int cards = SumRankTable(ranks);
     int shift = 0;
-    return cards >= min && IsGroupRun(ranks, cards, 1, shift) ? CT_STRAIGHT : 0;
+    return cards % size == 0 && cards >= size * min && IsGroupRun(ranks, cards / size, size, shift)
+               ? bit
+               : 0;
+}
+
+uint32_t CZelkTableModel::IsStraight(const RankCountTable& ranks, int min) const
+{
+    return DetectRun(ranks, min, 1, CT_STRAIGHT);
 }
 
 uint32_t CZelkTableModel::IsPairRun(const RankCountTable& ranks, int min) const
 {
-    const int cards = SumRankTable(ranks);
-    int shift = 0;
-    return cards % 2 == 0 && cards >= 2 * min && IsGroupRun(ranks, cards / 2, 2, shift)
-               ? CT_PAIR_RUN
-               : 0;
+    return DetectRun(ranks, min, 2, CT_PAIR_RUN);
 }
 
 uint32_t CZelkTableModel::IsTripleRun(const RankCountTable& ranks, int min) const
 {
-    const int cards = SumRankTable(ranks);
-    int shift = 0;
-    return cards % 3 == 0 && cards >= 3 * min && IsGroupRun(ranks, cards / 3, 3, shift)
-               ? CT_AIRPLANE
-               : 0;
+    return DetectRun(ranks, min, 3, CT_AIRPLANE);
 }
 
 uint32_t CZelkTableModel::IsBomb(const RankCountTable& ranks, int& value, int min) const
@@ -101,63 +101,43 @@ uint32_t CZelkTableModel::IsAirplaneWithWings(const RankCountTable& ranks, int m
 
 uint32_t CZelkTableModel::DescribeSingle(const CardCountTable& table, PlayDesc& out) const
 {
-    RankCountTable ranks{};
-    MakeRankTable(table, ranks);
-    return DescribeMatch(IsSingle(ranks), ranks, out);
+    return DescribeNatural(table, out, [&](const RankCountTable& ranks) { return IsSingle(ranks); });
 }
 
-uint32_t CZelkTableModel::DescribeStraight(const CardCountTable& table, PlayDesc& out,
-                                           int min) const
+uint32_t CZelkTableModel::DescribeStraight(const CardCountTable& table, PlayDesc& out, int min) const
 {
-    RankCountTable ranks{};
-    MakeRankTable(table, ranks);
-    return DescribeMatch(IsStraight(ranks, min), ranks, out);
+    return DescribeNatural(table, out, [&](const RankCountTable& ranks) { return IsStraight(ranks, min); });
 }
 
-uint32_t CZelkTableModel::DescribePairRun(const CardCountTable& table, PlayDesc& out,
-                                          int min) const
+uint32_t CZelkTableModel::DescribePairRun(const CardCountTable& table, PlayDesc& out, int min) const
 {
-    RankCountTable ranks{};
-    MakeRankTable(table, ranks);
-    return DescribeMatch(IsPairRun(ranks, min), ranks, out);
+    return DescribeNatural(table, out, [&](const RankCountTable& ranks) { return IsPairRun(ranks, min); });
 }
 
-uint32_t CZelkTableModel::DescribeTripleRun(const CardCountTable& table, PlayDesc& out,
-                                            int min) const
+uint32_t CZelkTableModel::DescribeTripleRun(const CardCountTable& table, PlayDesc& out, int min) const
 {
-    RankCountTable ranks{};
-    MakeRankTable(table, ranks);
-    return DescribeMatch(IsTripleRun(ranks, min), ranks, out);
+    return DescribeNatural(table, out, [&](const RankCountTable& ranks) { return IsTripleRun(ranks, min); });
 }
 
 uint32_t CZelkTableModel::DescribeBomb(const CardCountTable& table, PlayDesc& out, int min) const
 {
-    RankCountTable ranks{};
-    MakeRankTable(table, ranks);
     int value = 0;
-    return DescribeMatch(IsBomb(ranks, value, min), ranks, out);
+    return DescribeNatural(table, out, [&](const RankCountTable& ranks) { return IsBomb(ranks, value, min); });
 }
 
 uint32_t CZelkTableModel::DescribeTripleWithOne(const CardCountTable& table, PlayDesc& out) const
 {
-    RankCountTable ranks{};
-    MakeRankTable(table, ranks);
-    return DescribeMatch(IsTripleWithOne(ranks), ranks, out);
+    return DescribeNatural(table, out, [&](const RankCountTable& ranks) { return IsTripleWithOne(ranks); });
 }
 
 uint32_t CZelkTableModel::DescribeTripleWithPair(const CardCountTable& table, PlayDesc& out) const
 {
-    RankCountTable ranks{};
-    MakeRankTable(table, ranks);
-    return DescribeMatch(IsTripleWithPair(ranks), ranks, out);
+    return DescribeNatural(table, out, [&](const RankCountTable& ranks) { return IsTripleWithPair(ranks); });
 }
 
-uint32_t CZelkTableModel::DescribeAirplaneWithWings(const CardCountTable& table, PlayDesc& out,
-                                                    int min) const
+uint32_t CZelkTableModel::DescribeAirplaneWithWings(const CardCountTable& table, PlayDesc& out, int min) const
 {
-    RankCountTable ranks{};
-    MakeRankTable(table, ranks);
-    return DescribeMatch(IsAirplaneWithWings(ranks, min), ranks, out);
+    return DescribeNatural(table, out, [&](const RankCountTable& ranks) { return IsAirplaneWithWings(ranks, min); });
 }
 
 int CZelkTableModel::GetPlayValue(const RankCountTable& ranks, uint32_t type) const

@@ -121,18 +121,29 @@ uint32_t CZelkTableModel::DescribeWildTripleRun(const CardCountTable& table, Pla
     return DescribeWildRun(table, out, min, 3, WILD_RUN_TRIPLES, CT_AIRPLANE);
 }
 
+int CZelkTableModel::CountOffGroups(const RankCountTable& ranks, int size) const
+{
+    int off = 0;
+    for (int v = 1; v < m_RankTableSize; ++v)
+        if (ranks[v] != 0 && ranks[v] != size) ++off;
+    return off;
+}
+
 bool CZelkTableModel::SearchPlacement(int kind, RankCountTable& ranks, const int* targets,
-                                      int count, int wilds, int from, int& value) const
+                                      int count, int wilds, int from, int off, int& value) const
 {
     // This joker takes the positions from its highest down to just above the previous one;
-    // the later jokers take the positions above it.
+    // the later jokers take the positions above it. A run needs every used value to hold the
+    // group size (the kind), so a placement that leaves a value off it is not tested.
     for (int position = count - wilds; position >= from; --position) {
         int& slot = ranks[targets[position]];
+        const int offAfter = off - (slot != 0 && slot != kind) + (slot + 1 != kind);
         ++slot;
         bool found = false;
         if (wilds > 1) {
-            found = SearchPlacement(kind, ranks, targets, count, wilds - 1, position + 1, value);
-        } else {
+            found = SearchPlacement(kind, ranks, targets, count, wilds - 1, position + 1, offAfter,
+                                    value);
+        } else if (offAfter == 0) {
             int runValue = 0;
             found = TestWildPlacement(kind, ranks, runValue);
             if (found && runValue > value) value = runValue;
@@ -146,25 +157,29 @@ bool CZelkTableModel::SearchPlacement(int kind, RankCountTable& ranks, const int
 bool CZelkTableModel::PlaceOneWild(int kind, RankCountTable& ranks, const int* targets, int count,
                                    int& value) const
 {
-    return SearchPlacement(kind, ranks, targets, count, 1, 0, value);
+    return SearchPlacement(kind, ranks, targets, count, 1, 0, CountOffGroups(ranks, kind),
+                           value);
 }
 
 bool CZelkTableModel::PlaceTwoWilds(int kind, RankCountTable& ranks, const int* targets,
                                     int count, int& value) const
 {
-    return SearchPlacement(kind, ranks, targets, count, 2, 0, value);
+    return SearchPlacement(kind, ranks, targets, count, 2, 0, CountOffGroups(ranks, kind),
+                           value);
 }
 
 bool CZelkTableModel::PlaceThreeWilds(int kind, RankCountTable& ranks, const int* targets,
                                       int count, int& value) const
 {
-    return SearchPlacement(kind, ranks, targets, count, 3, 0, value);
+    return SearchPlacement(kind, ranks, targets, count, 3, 0, CountOffGroups(ranks, kind),
+                           value);
 }
 
 bool CZelkTableModel::PlaceFourWilds(int kind, RankCountTable& ranks, const int* targets,
                                      int count, int& value) const
 {
-    return SearchPlacement(kind, ranks, targets, count, 4, 0, value);
+    return SearchPlacement(kind, ranks, targets, count, 4, 0, CountOffGroups(ranks, kind),
+                           value);
 }
 
 bool CZelkTableModel::TestWildPlacement(int kind, const RankCountTable& ranks, int& value) const

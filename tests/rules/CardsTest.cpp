@@ -1,9 +1,13 @@
 #include "rules/Cards.h"
+#include "net/PvkLog.h"
+#include "net/PvkUtil.h"
 #include "rules/ZelkTableModel.h"
 #include "tests/rules/RulesTestCards.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <numeric>
 #include <string>
 
@@ -97,11 +101,27 @@ TEST(Cards, ListHelpersSkipEmptySlots)
 
 TEST(Cards, IdsOutsideTheDeckAreNeverCounted)
 {
-    // Ids come from server records: anything outside 0..107 is skipped, not counted somewhere.
+    // Ids come from server records: anything outside 0..107 is skipped and logged, not counted
+    // somewhere before or after the table.
     const CZelkTableModel engine(CLIENT_TABLE_MODEL_PARAMS);
     const CardId list[] = {108, 200, -7, 4, 4 + 13, 1 << 30, -1};
     CardCountTable counts{};
+    PvkLogInit("RulesCardIds", 0);
     EXPECT_EQ(engine.MakeCountTable(list, 7, counts), 2);
+    PvkLogTerm();
+    char dir[PVK_PATH_MAX_OUT];
+    ASSERT_TRUE(PvkGetModuleDir(dir));
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const std::string file = PvkLogFileName(now, dir, "RulesCardIds");
+    std::ifstream in(file, std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    DeleteFileA(file.c_str());
+    EXPECT_NE(log.find("card id 108 is no card"), std::string::npos) << log;
+    EXPECT_NE(log.find("card id -7 is no card"), std::string::npos) << log;
+    EXPECT_EQ(log.find("card id -1 "), std::string::npos) << log;
+
     EXPECT_EQ(counts[5], 2);
     EXPECT_EQ(engine.SumCountTable(counts), 2);
     EXPECT_EQ(CountCardsInList(list, 7), 2);

@@ -126,8 +126,8 @@ TEST(Classify, CardsMayStandAnywhereInTheList)
     EXPECT_EQ(engine.Classify(THROW_SLOTS, list.data(), desc, true), CT_TRIPLE);
     EXPECT_EQ(desc.Wild, 1);
     EXPECT_EQ(desc.Value, 4);
-    // The slot count bounds what is read.
-    EXPECT_EQ(engine.Classify(63, list.data(), desc, true), 0u);
+    // The slot count bounds what is read: without the last slot, one card and a joker.
+    EXPECT_EQ(engine.Classify(63, list.data(), desc, true), CT_PAIR);
 }
 
 TEST(Classify, TripleFormsWithAndWithoutJokers)

@@ -46,6 +46,8 @@ TEST(PlayTypeNames, CopiesAreBoundedAndTerminated)
     EXPECT_STREQ(name, "\xb7\xc9\xbb\xfa");
     EXPECT_EQ(name[5], 'x');
     EXPECT_TRUE(GetPlayTypeName(name, 6, CT_AIRPLANE_WINGS));
+    EXPECT_STREQ(name, "\xb7\xc9\xbb\xfa");
+    EXPECT_TRUE(GetPlayTypeName(name, 7, CT_AIRPLANE_WINGS));
     EXPECT_STREQ(name, "\xb7\xc9\xbb\xfa\xb4\xf8");
     EXPECT_TRUE(GetPlayTypeName(name, 1, CT_BOMB));
     EXPECT_STREQ(name, "");

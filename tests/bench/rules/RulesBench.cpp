@@ -133,6 +133,16 @@ std::vector<Selection> MakeCorpus(const CZelkTableModel& engine, size_t count, s
     return corpus;
 }
 
+// The median of repeated timings of one call: tells a slow case from a preempted one.
+template <typename Call>
+double Retime(Call call)
+{
+    std::vector<double> times(201);
+    for (double& t : times) t = Time(call);
+    std::nth_element(times.begin(), times.begin() + 100, times.end());
+    return times[100];
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -195,15 +205,36 @@ int main(int argc, char** argv)
 
     const Stats classify = Summarise(classifyTimes);
     const Stats compare = Summarise(compareTimes);
+    PlayDesc scratch{};
+    const Selection& slowest = corpus[classify.worstIndex];
+    const double classifyAgain =
+        Retime([&] { engine.Classify(THROW_SLOTS, slowest.data(), scratch, false); });
+    const auto [slowNew, slowPrev] = comparePairs[compare.worstIndex];
+    const double compareAgain = Retime([&] {
+        PlayDesc newDesc = descs[slowNew];
+        PlayDesc prevDesc = descs[slowPrev];
+        prevDesc.Type &= ~(prevDesc.Type - 1);
+        engine.ComparePlays(THROW_SLOTS, corpus[slowNew].data(), newDesc, corpus[slowPrev].data(),
+                            prevDesc);
+    });
+    const double pairsAgain = Retime([&] {
+        engine.DescribeAsType(worstPairs.cards.data(), THROW_SLOTS, CT_PAIR_RUN, scratch);
+        engine.Classify(THROW_SLOTS, worstPairs.cards.data(), scratch, false);
+    });
+    const double triplesAgain = Retime(
+        [&] { engine.DescribeAsType(worstTriples.cards.data(), THROW_SLOTS, CT_AIRPLANE, scratch); });
     std::printf("corpus: %zu selections from dealt hands, 0-4 jokers, %zu of them plays\n",
                 corpus.size(), plays);
-    std::printf("Classify:      median %.2f us, p99 %.2f us, worst %.2f us (%s)\n", classify.median,
-                classify.p99, classify.worst, Describe(corpus[classify.worstIndex]).c_str());
-    std::printf("ComparePlays:  median %.2f us, p99 %.2f us, worst %.2f us over %zu pairs\n",
-                compare.median, compare.p99, compare.worst, compareTimes.size());
-    std::printf("four jokers, pair run (DescribeAsType + Classify): worst %.2f us (%s)\n",
-                worstPairs.time, Describe(worstPairs.cards).c_str());
-    std::printf("four jokers, triple run (DescribeAsType): worst %.2f us (%s)\n", worstTriples.time,
-                Describe(worstTriples.cards).c_str());
+    std::printf("Classify:      median %.2f us, p99 %.2f us, worst %.2f us, re-timed %.2f us (%s)\n",
+                classify.median, classify.p99, classify.worst, classifyAgain,
+                Describe(slowest).c_str());
+    std::printf("ComparePlays:  median %.2f us, p99 %.2f us, worst %.2f us, re-timed %.2f us, "
+                "over %zu pairs\n",
+                compare.median, compare.p99, compare.worst, compareAgain, compareTimes.size());
+    std::printf("four jokers, pair run (DescribeAsType + Classify): worst %.2f us, re-timed %.2f us "
+                "(%s)\n",
+                worstPairs.time, pairsAgain, Describe(worstPairs.cards).c_str());
+    std::printf("four jokers, triple run (DescribeAsType): worst %.2f us, re-timed %.2f us (%s)\n",
+                worstTriples.time, triplesAgain, Describe(worstTriples.cards).c_str());
     return 0;
 }
