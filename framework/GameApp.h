@@ -3,6 +3,7 @@
 // and the virtual operations through which the framework reaches the game's own objects.
 // The class library's application base is added with the start-up sequence.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <map>
 #include <vector>
@@ -106,6 +107,13 @@ public:
     virtual bool ApplyClothingChange(const void* data, int length);
     virtual bool ApplyMembershipChange(const void* data, int length);
 
+    // Portraits: one index per portrait number in both lists (32 x 32 and 16 x 16).
+    CString GetPortraitDir() const;
+    void LoadPortrait(int portraitId);
+    int GetPortraitIndex(int portraitId) const;
+    void LoadSeatPortraits();
+    HIMAGELIST GetPortraitList(bool large) const { return large ? m_portraits32 : m_portraits16; }
+
     void ClearRoomList(int mode);
     void AddRoomEntry(const RoomEntry& entry);
     const std::vector<RoomEntry>& GetRoomList() const { return m_roomList; }
@@ -134,6 +142,9 @@ private:
     UserRecord m_seats[MAX_SEATS] = {};
     UserRecord m_lookerOns[MAX_LOOKER_ONS] = {};
     std::map<int, CString> m_levelNames;
+    HIMAGELIST m_portraits32 = nullptr;
+    HIMAGELIST m_portraits16 = nullptr;
+    std::map<int, int> m_portraitIndex;
     std::vector<RoomEntry> m_roomList;
     int m_roomListMode = 0;
 };

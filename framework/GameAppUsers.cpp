@@ -238,6 +238,7 @@ void CGameApp::ApplyUserList(const void* data, int length)
         std::memcpy(&wire, bytes + USER_LIST_RECORDS_OFFSET + i * sizeof wire, sizeof wire);
         if (wire.userId != m_launch.userId) WireToUserRecord(m_seats[i], wire);
     }
+    LoadSeatPortraits();
     // Whatever follows all the records the count names is the game's table state.
     const int64_t stateOffset = USER_LIST_RECORDS_OFFSET + std::max<int64_t>(declared, 0) * int64_t{sizeof(WireUserRecord)};
     if (stateOffset >= length) return;

@@ -4,12 +4,28 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+struct Case {
+    uint32_t code;
+    const char* text;  // nullptr: the text stays
+};
+
+// Tables that set the text only for their own codes.
+template <size_t N>
+void ExpectOptionalTexts(bool (*lookup)(uint32_t, CString&), const Case (&cases)[N])
+{
+    for (const Case& c : cases) {
+        CString text = "before";
+        EXPECT_EQ(lookup(c.code, text), c.text != nullptr) << c.code;
+        EXPECT_STREQ(text, c.text ? c.text : "before") << c.code;
+    }
+}
+
+}  // namespace
+
 TEST(ReplyText, GeneralTableSetsOnlyItsCodes)
 {
-    struct Case {
-        uint32_t code;
-        const char* text;  // nullptr: the text stays
-    };
     const Case cases[] = {
         {RC_NOT_FOUND, "对象不存在。"},
         {RC_UNSUPPORTED, "不支持的请求。"},
@@ -19,19 +35,11 @@ TEST(ReplyText, GeneralTableSetsOnlyItsCodes)
         {RC_SERVER_BUSY, nullptr},  // a safe-box code
         {123456, nullptr},
     };
-    for (const Case& c : cases) {
-        CString text = "before";
-        EXPECT_EQ(LookupGeneralReplyText(c.code, text), c.text != nullptr) << c.code;
-        EXPECT_STREQ(text, c.text ? c.text : "before") << c.code;
-    }
+    ExpectOptionalTexts(LookupGeneralReplyText, cases);
 }
 
 TEST(ReplyText, SafeBoxTableAlwaysGivesAText)
 {
-    struct Case {
-        uint32_t code;
-        const char* text;
-    };
     const Case cases[] = {
         {RC_MAINTENANCE, "非常抱歉，系统正在维护中，请稍候再操作。"},
         {RC_ACCOUNT_DISABLED, "帐户已被禁用，请与管理员联系。"},
@@ -48,10 +56,6 @@ TEST(ReplyText, SafeBoxTableAlwaysGivesAText)
 
 TEST(ReplyText, AccountTableCombinesTheOthers)
 {
-    struct Case {
-        uint32_t code;
-        const char* text;
-    };
     const Case cases[] = {
         {RC_NOT_FOUND, "对象不存在。"},
         {RC_UNSUPPORTED, "不支持的请求。"},
@@ -61,23 +65,19 @@ TEST(ReplyText, AccountTableCombinesTheOthers)
         {RC_AUTH_FAILED, nullptr},  // general, but not among the account codes
         {60018, nullptr},
     };
-    for (const Case& c : cases) {
-        CString text = "before";
-        EXPECT_EQ(LookupAccountReplyText(c.code, text), c.text != nullptr) << c.code;
-        EXPECT_STREQ(text, c.text ? c.text : "before") << c.code;
-    }
+    ExpectOptionalTexts(LookupAccountReplyText, cases);
 }
 
 TEST(ReplyText, TimeoutsByRequest)
 {
-    struct Case {
+    struct Timeout {
         uint32_t request;
         int seconds;
     };
-    const Case cases[] = {
+    const Timeout cases[] = {
         {REQ_LEAVE_GAME, 5}, {REQ_QUERY_LEAVE, 5}, {REQ_CHECK_VERSION, 15}, {REQ_ENTER_GAME, 30},
         {REQ_CLAIM_SUBSIDY, 30}, {REQ_CLAIM_SUBSIDY_EX, 30}, {REQ_GET_SUBSIDY_CONFIG, 30}, {REQ_CHAT, 10},
         {REQ_SAFEBOX_OPEN, 10}, {999999, 10},
     };
-    for (const Case& c : cases) EXPECT_EQ(GetDefaultReplyTimeout(c.request), c.seconds) << c.request;
+    for (const Timeout& c : cases) EXPECT_EQ(GetDefaultReplyTimeout(c.request), c.seconds) << c.request;
 }

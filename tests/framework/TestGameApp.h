@@ -33,8 +33,9 @@ WireUserRecord MakeWire(int userId, int chair, const char* name);
 template <typename T>
 void AppendBytes(std::vector<char>& bytes, const T& record)
 {
-    const char* p = reinterpret_cast<const char*>(&record);
-    bytes.insert(bytes.end(), p, p + sizeof record);
+    const size_t used = bytes.size();
+    bytes.resize(used + sizeof record);
+    std::memcpy(bytes.data() + used, &record, sizeof record);
 }
 
 void AppendInt(std::vector<char>& bytes, int32_t value);

@@ -1,0 +1,97 @@
+#include "TestGameApp.h"
+
+#include "TestSettings.h"
+#include "framework/GameUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A hall folder of its own, named by hbrn.ini for the duration of one test.
+class HallFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char temp[MAX_PATH] = "";
+        GetTempPathA(sizeof temp, temp);
+        m_hall = std::string(temp) + "zelk-hall\\";
+        for (const char* part : {"", "Share\\", "Share\\Image\\", "Share\\Image\\portrait\\"}) {
+            CreateDirectoryA((m_hall + part).c_str(), nullptr);
+        }
+        m_settings = GetHallSettingsPath().GetString();
+        ASSERT_TRUE(WritePrivateProfileStringA("SYSTEM", "ExePath", (m_hall + "Hall.exe").c_str(), m_settings.c_str()));
+    }
+    void TearDown() override { DeleteFileA(m_settings.c_str()); }
+
+    // A 32 x 32 24-bit bitmap file of one colour.
+    void WritePortrait(int id, COLORREF color)
+    {
+        const std::string path = m_hall + "Share\\Image\\portrait\\" + std::to_string(id) + "_0.bmp";
+        const int side = 32;
+        const DWORD pixelBytes = side * side * 3;
+        BITMAPFILEHEADER file = {};
+        BITMAPINFOHEADER info = {};
+        file.bfType = 0x4D42;
+        file.bfOffBits = sizeof file + sizeof info;
+        file.bfSize = file.bfOffBits + pixelBytes;
+        info.biSize = sizeof info;
+        info.biWidth = side;
+        info.biHeight = side;
+        info.biPlanes = 1;
+        info.biBitCount = 24;
+        std::string pixels;
+        for (int i = 0; i < side * side; ++i) {
+            pixels += static_cast<char>(GetBValue(color));
+            pixels += static_cast<char>(GetGValue(color));
+            pixels += static_cast<char>(GetRValue(color));
+        }
+        HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(handle, &file, sizeof file, &written, nullptr);
+        WriteFile(handle, &info, sizeof info, &written, nullptr);
+        WriteFile(handle, pixels.data(), pixelBytes, &written, nullptr);
+        CloseHandle(handle);
+    }
+
+    std::string m_hall;
+    std::string m_settings;
+};
+
+}  // namespace
+
+TEST_F(HallFolder, PortraitsAreLoadedOnceIntoBothLists)
+{
+    WritePortrait(5, RGB(200, 10, 10));
+    WritePortrait(9, RGB(10, 200, 10));
+    CTestGameApp app;
+    EXPECT_EQ(std::string(app.GetPortraitDir()), m_hall + "Share\\Image\\portrait\\");
+
+    app.LoadPortrait(5);
+    app.LoadPortrait(5);
+    app.LoadPortrait(9);
+    EXPECT_EQ(app.GetPortraitIndex(5), 0);
+    EXPECT_EQ(app.GetPortraitIndex(9), 1);
+    EXPECT_EQ(ImageList_GetImageCount(app.GetPortraitList(true)), 2);
+    EXPECT_EQ(ImageList_GetImageCount(app.GetPortraitList(false)), 2);
+    // Neither the file nor the fallback icon exists in the test program: nothing is mapped.
+    app.LoadPortrait(77);
+    EXPECT_EQ(app.GetPortraitIndex(77), -1);
+    EXPECT_EQ(ImageList_GetImageCount(app.GetPortraitList(true)), 2);
+}
+
+TEST_F(HallFolder, UserListLoadsTheSeatPortraits)
+{
+    WritePortrait(3, RGB(0, 0, 200));
+    CTestGameApp app;
+    std::vector<char> list(USER_LIST_RECORDS_OFFSET, 0);
+    const int32_t count = 1;
+    std::memcpy(list.data() + USER_LIST_COUNT_OFFSET, &count, 4);
+    WireUserRecord wire = MakeWire(600, 0, "a");
+    wire.portraitId = 3;
+    AppendBytes(list, wire);
+    app.ApplyUserList(list.data(), static_cast<int>(list.size()));
+    EXPECT_EQ(app.GetPortraitIndex(3), 0);
+}
