@@ -1,0 +1,150 @@
+#include "net/PvkCodec.h"
+
+#include <cstring>
+
+#include "net/PvkByteBuffer.h"
+#include "net/PvkRequest.h"
+
+namespace {
+
+uint32_t Direction(uint32_t flags)
+{
+    return flags & (PVK_ENCODE | PVK_DECODE);
+}
+
+// Puts the head of a layer that was not applied in front of the bytes.
+bool AddPlainHead(CPvkByteBuffer& buffer)
+{
+    const uint32_t n = buffer.GetSize();
+    const CodecLayerHead head{0, n, 0, 0, n};
+    return buffer.Prepend(&head, sizeof(head)) == sizeof(head);
+}
+
+// Replaces buffer with the head [method, n, 0, 0, m] and room for m payload bytes.
+bool StartLayer(CPvkByteBuffer& buffer, uint32_t method, uint32_t n, uint32_t m)
+{
+    const CodecLayerHead head{method, n, 0, 0, m};
+    buffer.Reset();
+    if (!buffer.Reserve(sizeof(head) + m)) return false;
+    buffer.Append(&head, sizeof(head));
+    return true;
+}
+
+bool ReadHead(const CPvkByteBuffer& buffer, CodecLayerHead* head)
+{
+    if (buffer.GetSize() < sizeof(*head)) return false;
+    std::memcpy(head, buffer.GetData(), sizeof(*head));
+    return true;
+}
+
+}  // namespace
+
+CPvkCodec::CPvkCodec(const uint8_t* key, uint32_t keyBits, uint32_t cipherMethod, uint32_t compressMethod)
+    : m_key(key), m_keyBits(keyBits), m_cipherMethod(cipherMethod), m_compressMethod(compressMethod)
+{
+}
+
+CPvkCodec::CPvkCodec(const PvkCodecSettings& settings)
+    : CPvkCodec(settings.key, settings.keyBits, settings.cipherMethod, settings.compressMethod)
+{
+}
+
+void CPvkCodec::SetParams(const uint8_t* key, uint32_t keyBits, uint32_t cipherMethod, uint32_t compressMethod)
+{
+    m_key = key;
+    m_keyBits = keyBits;
+    m_cipherMethod = cipherMethod;
+    m_compressMethod = compressMethod;
+}
+
+bool CPvkCodec::Transform(CPvkByteBuffer& buffer, uint32_t direction)
+{
+    switch (direction) {
+    case PVK_ENCODE:
+        return CompressLayer(buffer, PVK_ENCODE) && CipherLayer(buffer, PVK_ENCODE);
+    case PVK_DECODE:
+        return CipherLayer(buffer, PVK_DECODE) && CompressLayer(buffer, PVK_DECODE);
+    default:
+        return false;
+    }
+}
+
+bool CPvkCodec::CompressLayer(CPvkByteBuffer& buffer, uint32_t flags)
+{
+    if (Direction(flags) == PVK_ENCODE) {
+        if (m_compressMethod == 0) return AddPlainHead(buffer);
+        if (m_compressMethod != PVK_COMPRESS_ZLIB) return false;
+        const uint32_t n = buffer.GetSize();
+        CPvkByteBuffer out;
+        // Data that does not compress travels with the head of a layer not applied.
+        if (!m_compressor.Transform(buffer.GetData(), n, out, m_compressMethod | PVK_ENCODE, 0)) {
+            return AddPlainHead(buffer);
+        }
+        const CodecLayerHead head{m_compressMethod, n, 0, 0, out.GetSize()};
+        if (out.Prepend(&head, sizeof(head)) != sizeof(head)) return false;
+        buffer.Swap(out);
+        return true;
+    }
+    if (Direction(flags) != PVK_DECODE) return false;
+    CodecLayerHead head;
+    if (!ReadHead(buffer, &head)) return false;
+    const uint32_t left = buffer.GetSize() - sizeof(head);
+    if (head.method == 0) {
+        buffer.Discard(sizeof(head));
+        return true;
+    }
+    if (head.method != PVK_COMPRESS_ZLIB || left != head.m) return false;
+    // The peer's n bounds the output, and so does the ceiling; anything else than n bytes fails.
+    const uint32_t limit = head.n < PVK_MAX_MESSAGE_SIZE ? head.n : PVK_MAX_MESSAGE_SIZE;
+    CPvkByteBuffer out;
+    if (!m_compressor.Transform(buffer.GetData(sizeof(head)), left, out, head.method | PVK_DECODE, limit) ||
+        out.GetSize() != head.n) {
+        return false;
+    }
+    buffer.Swap(out);
+    return true;
+}
+
+bool CPvkCodec::CipherLayer(CPvkByteBuffer& buffer, uint32_t flags)
+{
+    static constexpr uint8_t kZeros[16] = {};
+    if (Direction(flags) == PVK_ENCODE) {
+        if (m_cipherMethod == 0) return AddPlainHead(buffer);
+        if (m_cipherMethod != PVK_CIPHER_AES) return false;
+        const uint32_t n = buffer.GetSize();
+        uint32_t m = 0;
+        CPvkByteBuffer out;
+        if (!m_cipher.Transform(m_key, m_keyBits, nullptr, n, nullptr, &m, m_cipherMethod | PVK_ENCODE) ||
+            !StartLayer(out, m_cipherMethod, n, m)) {
+            return false;
+        }
+        // The bytes and their completion are enciphered in place behind the head.
+        out.Append(buffer.GetData(), n);
+        out.Append(kZeros, m - n);
+        if (!m_cipher.Transform(m_key, m_keyBits, out.GetData(sizeof(CodecLayerHead)), n,
+                                out.GetData(sizeof(CodecLayerHead)), &m, m_cipherMethod | PVK_ENCODE)) {
+            return false;
+        }
+        buffer.Swap(out);
+        return true;
+    }
+    if (Direction(flags) != PVK_DECODE) return false;
+    CodecLayerHead head;
+    if (!ReadHead(buffer, &head)) return false;
+    const uint32_t left = buffer.GetSize() - sizeof(head);
+    if (head.method == 0) {
+        buffer.Discard(sizeof(head));
+        return true;
+    }
+    // Only whole blocks can have come from the sender's cipher.
+    if (head.method != PVK_CIPHER_AES || left != head.m || head.m < head.n || head.m % 16 != 0) return false;
+    uint8_t* payload = buffer.GetData(sizeof(head));
+    uint32_t length = 0;
+    if (!m_cipher.Transform(m_key, m_keyBits, payload, head.m, payload, &length, head.method | PVK_DECODE)) {
+        return false;
+    }
+    CPvkByteBuffer out;
+    if (out.Append(payload, head.n) != head.n && head.n) return false;
+    buffer.Swap(out);
+    return true;
+}

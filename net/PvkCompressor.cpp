@@ -1,0 +1,122 @@
+#include "net/PvkCompressor.h"
+
+#include <zlib.h>
+
+#include <vector>
+
+#include "net/PvkByteBuffer.h"
+#include "net/PvkCodecTypes.h"
+#include "net/PvkStream.h"
+
+namespace {
+
+// Deflate reads big chunks into a small output area, inflate the other way round.
+constexpr uint32_t kDeflateInput = 32768;
+constexpr uint32_t kDeflateOutput = 4096;
+constexpr uint32_t kInflateInput = 4096;
+constexpr uint32_t kInflateOutput = 32768;
+
+bool WriteAll(ISequentialStream* output, const uint8_t* data, uint32_t n)
+{
+    ULONG written = 0;
+    return n == 0 || (SUCCEEDED(output->Write(data, n, &written)) && written == n);
+}
+
+uint32_t ReadChunk(ISequentialStream* input, uint8_t* data, uint32_t n)
+{
+    ULONG read = 0;
+    return SUCCEEDED(input->Read(data, n, &read)) ? read : 0;
+}
+
+}  // namespace
+
+bool PvkDeflateStream(ISequentialStream* output, ISequentialStream* input)
+{
+    z_stream stream{};
+    if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) return false;
+    std::vector<uint8_t> in(kDeflateInput), out(kDeflateOutput);
+    bool ok = true;
+    while (ok) {
+        const uint32_t got = ReadChunk(input, in.data(), kDeflateInput);
+        if (got == 0) break;
+        stream.next_in = in.data();
+        stream.avail_in = got;
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = kDeflateOutput;
+            ok = deflate(&stream, Z_SYNC_FLUSH) != Z_STREAM_ERROR &&
+                 WriteAll(output, out.data(), kDeflateOutput - stream.avail_out);
+        } while (ok && stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return ok;
+}
+
+bool PvkInflateStream(ISequentialStream* output, ISequentialStream* input)
+{
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return false;
+    std::vector<uint8_t> in(kInflateInput), out(kInflateOutput);
+    bool ok = true;
+    bool ended = false;
+    while (ok) {
+        const uint32_t got = ReadChunk(input, in.data(), kInflateInput);
+        if (got == 0) break;
+        // Nothing may follow the end of a finished stream.
+        if (ended) {
+            ok = false;
+            break;
+        }
+        stream.next_in = in.data();
+        stream.avail_in = got;
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = kInflateOutput;
+            const int result = inflate(&stream, Z_SYNC_FLUSH);
+            // Z_BUF_ERROR only says that no progress was possible; the data may simply end here.
+            ok = (result == Z_OK || result == Z_BUF_ERROR || result == Z_STREAM_END) &&
+                 WriteAll(output, out.data(), kInflateOutput - stream.avail_out);
+            if (result == Z_STREAM_END) {
+                ended = true;
+                ok = ok && stream.avail_in == 0;
+                break;
+            }
+        } while (ok && stream.avail_out == 0);
+    }
+    inflateEnd(&stream);
+    return ok;
+}
+
+bool PvkCompress(const uint8_t* data, uint32_t length, CPvkByteBuffer& out)
+{
+    out.Reset();
+    if (!out.Reserve(static_cast<uint32_t>(compressBound(length)) + 64)) return false;
+    CPvkMemoryStream input(data, length);
+    CPvkByteArrayStream output(out);
+    return PvkDeflateStream(&output, &input) && out.GetSize() > 0;
+}
+
+bool PvkUncompress(const uint8_t* data, uint32_t length, CPvkByteBuffer& out, uint32_t limit)
+{
+    out.Reset();
+    // A first guess at the size saves most of the growing steps.
+    const uint64_t guess = static_cast<uint64_t>(length) * 8;
+    out.Reserve(static_cast<uint32_t>(guess < limit ? guess : limit));
+    CPvkMemoryStream input(data, length);
+    CPvkByteArrayStream output(out, limit);
+    return PvkInflateStream(&output, &input) && out.GetSize() > 0;
+}
+
+bool CPvkCompressor::Transform(const uint8_t* data, uint32_t length, CPvkByteBuffer& out, uint32_t flags,
+                               uint32_t limit)
+{
+    if (!(flags & PVK_COMPRESS_ZLIB)) return false;
+    switch (flags & (PVK_ENCODE | PVK_DECODE)) {
+    case PVK_ENCODE:
+        return PvkCompress(data, length, out);
+    case PVK_DECODE:
+        return PvkUncompress(data, length, out, limit);
+    default:
+        return false;
+    }
+}
