@@ -1,0 +1,133 @@
+#include "platform/mfc/CAsyncSocket.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/proxy/ProxyTestSupport.h"
+#include "tests/proxy/TestServer.h"
+
+namespace {
+
+// Records every event with the thread it came on.
+class CRecordingSocket : public CAsyncSocket {
+public:
+    std::vector<std::string> events;
+    std::string received;
+    int connectError = -1;
+    bool otherThread = false;
+
+protected:
+    void Note(const char* event)
+    {
+        events.push_back(event);
+        if (GetCurrentThreadId() != m_thread) otherThread = true;
+    }
+    void OnConnect(int error) override
+    {
+        connectError = error;
+        Note("connect");
+    }
+    void OnSend(int) override { Note("send"); }
+    void OnReceive(int) override
+    {
+        Note("receive");
+        char chunk[64];
+        const int n = Receive(chunk, sizeof chunk);
+        if (n > 0) received.append(chunk, n);
+    }
+    void OnClose(int) override { Note("close"); }
+
+private:
+    DWORD m_thread = GetCurrentThreadId();
+};
+
+bool Saw(const CRecordingSocket& socket, const char* event)
+{
+    for (const std::string& e : socket.events)
+        if (e == event) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(CAsyncSocket, DeliversConnectSendReceiveAndCloseOnItsThread)
+{
+    CTestServer server({{"hello", "world", true}});
+    CRecordingSocket socket;
+    ASSERT_TRUE(socket.Create());
+    EXPECT_FALSE(socket.Connect("127.0.0.1", server.Port()));
+    EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
+    ASSERT_TRUE(PumpUntil([&] { return Saw(socket, "send"); }, 3000));
+    EXPECT_EQ(socket.connectError, 0);
+    EXPECT_EQ(socket.events.front(), "connect");
+
+    EXPECT_EQ(socket.Send("hello", 5), 5);
+    ASSERT_TRUE(PumpUntil([&] { return Saw(socket, "close") && socket.received == "world"; }, 3000));
+    EXPECT_FALSE(socket.otherThread);
+
+    socket.Close();
+    EXPECT_EQ(socket.m_hSocket, INVALID_SOCKET);
+    socket.Close();  // twice does no harm
+}
+
+TEST(CAsyncSocket, ReportsARefusedConnection)
+{
+    u_short closedPort;
+    {
+        CTestServer gone;
+        closedPort = gone.Port();
+    }
+    CRecordingSocket socket;
+    ASSERT_TRUE(socket.Create());
+    socket.Connect("127.0.0.1", closedPort);
+    ASSERT_TRUE(PumpUntil([&] { return Saw(socket, "connect"); }, 3000));
+    EXPECT_EQ(socket.connectError, WSAECONNREFUSED);
+}
+
+TEST(CAsyncSocket, DetachLetsGoOfABlockingHandleWithoutFurtherEvents)
+{
+    CTestServer server;  // echo
+    CRecordingSocket socket;
+    ASSERT_TRUE(socket.Create());
+    socket.Connect("127.0.0.1", server.Port());
+    ASSERT_TRUE(PumpUntil([&] { return Saw(socket, "send"); }, 3000));
+
+    const SOCKET handle = socket.Detach();
+    ASSERT_NE(handle, INVALID_SOCKET);
+    EXPECT_EQ(socket.m_hSocket, INVALID_SOCKET);
+    socket.events.clear();
+
+    // Blocking again: a receive with nothing to read waits for its time-out instead of
+    // failing with WSAEWOULDBLOCK.
+    const DWORD timeout = 200;
+    setsockopt(handle, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+    char byte;
+    EXPECT_EQ(recv(handle, &byte, 1, 0), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAETIMEDOUT);
+
+    // The bytes are the new owner's: the old object hears nothing of them.
+    EXPECT_EQ(RoundTrip(handle, "ping", 4), "ping");
+    PumpUntil([] { return false; }, 100);
+    EXPECT_TRUE(socket.events.empty());
+    EXPECT_TRUE(socket.received.empty());
+    closesocket(handle);
+}
+
+TEST(CAsyncSocket, AttachTakesOverAHandle)
+{
+    CTestServer server({{"abc", "xyz", true}});
+    const SOCKET handle = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(server.Port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(handle, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    CRecordingSocket socket;
+    ASSERT_TRUE(socket.Attach(handle));
+    EXPECT_FALSE(socket.Attach(handle));  // one handle per object
+    EXPECT_EQ(socket.Send("abc", 3), 3);
+    EXPECT_TRUE(PumpUntil([&] { return Saw(socket, "close") && socket.received == "xyz"; }, 3000));
+}

@@ -1,0 +1,52 @@
+#include "tests/proxy/ProxyTestSupport.h"
+
+namespace {
+
+struct WinsockSession {
+    WinsockSession()
+    {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+    }
+    ~WinsockSession() { WSACleanup(); }
+} winsock;
+
+}  // namespace
+
+ConnectResult ConnectTimed(CPvkProxyConnector& connector, const ProxyTarget& target, UINT timeoutSeconds)
+{
+    const ULONGLONG start = GetTickCount64();
+    const BOOL connected = connector.ConnectViaProxy(target.host.c_str(), target.port, target.type, "127.0.0.1",
+                                                     target.proxyPort, target.user, target.password,
+                                                     timeoutSeconds, 1);
+    return {connected, connector.GetProxyError(), static_cast<DWORD>(GetTickCount64() - start)};
+}
+
+std::string RoundTrip(SOCKET handle, const std::string& text, size_t expected)
+{
+    const DWORD timeout = 3000;
+    setsockopt(handle, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+    if (send(handle, text.data(), static_cast<int>(text.size()), 0) != static_cast<int>(text.size())) return "<send failed>";
+    std::string answer;
+    while (answer.size() < expected) {
+        char chunk[512];
+        const int n = recv(handle, chunk, static_cast<int>(std::min(sizeof chunk, expected - answer.size())), 0);
+        if (n <= 0) break;
+        answer.append(chunk, n);
+    }
+    return answer;
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds)
+{
+    const ULONGLONG deadline = GetTickCount64() + milliseconds;
+    while (!done()) {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 50)),
+                                  QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+    return true;
+}

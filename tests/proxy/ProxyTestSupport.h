@@ -1,0 +1,34 @@
+#pragma once
+// What the proxy tests share: Winsock for the program, a timed connector call and a round trip
+// through a handed-over tunnel.
+#include "net/PvkProxyConnector.h"
+
+#include <functional>
+#include <string>
+
+struct ProxyTarget {
+    UINT type;
+    std::string host;      // the target
+    u_short port;
+    u_short proxyPort;     // the proxy listens on 127.0.0.1
+    const char* user;      // nullptr: no login
+    const char* password;
+};
+
+struct ConnectResult {
+    BOOL connected;
+    UINT error;            // GetProxyError
+    DWORD milliseconds;    // how long the call took
+};
+
+ConnectResult ConnectTimed(CPvkProxyConnector& connector, const ProxyTarget& target, UINT timeoutSeconds = 10);
+
+// Sends text through a blocking handle and returns what comes back, at most expected bytes
+// (waiting at most 3 s).
+std::string RoundTrip(SOCKET handle, const std::string& text, size_t expected);
+
+// Dispatches the thread's messages until done() or the time runs out; done()'s last value.
+bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds);
+
+// Failures end the call at once: well before any time-out the tests pass.
+constexpr DWORD kPromptMs = 3000;

@@ -1,0 +1,88 @@
+// The connector against the real proxy daemons that the test fixture starts on loopback
+// (dante, tinyproxy, microsocks); the tunnel ends at a loopback echo peer.
+#include "net/PvkProxyConnector.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/proxy/ProxyTestSupport.h"
+#include "tests/proxy/TestServer.h"
+
+namespace {
+
+// Ports and logins of the running daemons, from the file the fixture writes.
+class CDaemons {
+public:
+    CDaemons() : m_path(getenv("ZELK_PROXY_DAEMONS") ? getenv("ZELK_PROXY_DAEMONS") : "") {}
+    bool Known() const { return !m_path.empty() && GetFileAttributesA(m_path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+    u_short Port(const char* daemon) const
+    {
+        return static_cast<u_short>(GetPrivateProfileIntA("ports", daemon, 0, m_path.c_str()));
+    }
+    std::string Text(const char* section, const char* key) const
+    {
+        char text[256] = {};
+        GetPrivateProfileStringA(section, key, "", text, sizeof text, m_path.c_str());
+        return text;
+    }
+
+private:
+    std::string m_path;
+};
+
+struct DaemonCase {
+    const char* label;
+    UINT type;
+    const char* daemon;
+    const char* login;      // section of the login in the daemons' file, or nullptr
+    bool wrongPassword;
+    UINT error;             // PROXY_ERR_NONE: the tunnel must stand
+};
+
+const DaemonCase kCases[] = {
+    {"dante, SOCKS4", PROXY_TYPE_SOCKS4, "dante", nullptr, false, PROXY_ERR_NONE},
+    {"dante, SOCKS4A", PROXY_TYPE_SOCKS4A, "dante", nullptr, false, PROXY_ERR_NONE},
+    {"dante, SOCKS5 without a login", PROXY_TYPE_SOCKS5, "dante", nullptr, false, PROXY_ERR_NONE},
+    {"dante, SOCKS5 with a login", PROXY_TYPE_SOCKS5, "dante_login", "socks_login", false, PROXY_ERR_NONE},
+    {"dante, SOCKS5 with a wrong password", PROXY_TYPE_SOCKS5, "dante_login", "socks_login", true, PROXY_ERR_AUTH_REJECTED},
+    {"dante, SOCKS5 login required, none offered", PROXY_TYPE_SOCKS5, "dante_login", nullptr, false, PROXY_ERR_VERSION},
+    {"microsocks, SOCKS5 with a login", PROXY_TYPE_SOCKS5, "microsocks", "micro_login", false, PROXY_ERR_NONE},
+    {"tinyproxy, HTTP CONNECT", PROXY_TYPE_HTTP, "tinyproxy", nullptr, false, PROXY_ERR_NONE},
+    {"tinyproxy, HTTP CONNECT with a long Basic login", PROXY_TYPE_HTTP, "tinyproxy_login", "http_login", false, PROXY_ERR_NONE},
+    {"tinyproxy, HTTP CONNECT without the login it needs (407)", PROXY_TYPE_HTTP, "tinyproxy_login", nullptr, false,
+     PROXY_ERR_PROTOCOL},
+};
+
+}  // namespace
+
+TEST(ProxyConnectorReal, EveryKindConnectsThroughARealDaemonAndRefusalsFail)
+{
+    const CDaemons daemons;
+    ASSERT_TRUE(daemons.Known()) << "run through ctest, whose fixture starts the proxy daemons "
+                                    "and sets ZELK_PROXY_DAEMONS";
+    for (const DaemonCase& c : kCases) {
+        SCOPED_TRACE(c.label);
+        CTestServer target;  // echo
+        const std::string user = c.login ? daemons.Text(c.login, "user") : "";
+        const std::string password = c.login ? (c.wrongPassword ? "wrong" : daemons.Text(c.login, "password")) : "";
+        CPvkProxyConnector connector;
+        const ConnectResult result =
+            ConnectTimed(connector, {c.type, "127.0.0.1", target.Port(), daemons.Port(c.daemon),
+                                     c.login ? user.c_str() : nullptr, c.login ? password.c_str() : nullptr});
+        EXPECT_EQ(result.error, c.error);
+        if (c.error != PROXY_ERR_NONE) {
+            EXPECT_FALSE(result.connected);
+            EXPECT_LT(result.milliseconds, kPromptMs);
+            EXPECT_EQ(connector.m_hSocket, INVALID_SOCKET);
+            continue;
+        }
+        ASSERT_TRUE(result.connected);
+        const SOCKET tunnel = connector.Detach();
+        const std::string greeting = std::string("greeting through ") + c.label;
+        EXPECT_EQ(RoundTrip(tunnel, greeting, greeting.size()), greeting);
+        closesocket(tunnel);
+    }
+}
