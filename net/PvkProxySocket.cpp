@@ -306,6 +306,21 @@ void CPvkProxySocket::OnReceive(int error)
         Fail(ReceiveFailure());
         return;
     }
+    ContinueHandshake();
+}
+
+void CPvkProxySocket::OnClose(int error)
+{
+    CAsyncSocket::OnClose(error);
+    if (m_operation == PROXY_OP_NONE) return;
+    // The proxy hung up during the handshake: what it sent before still counts, then the end of
+    // its bytes fails the handshake at once instead of leaving the owner to wait.
+    if (m_step != 0) ContinueHandshake();
+    if (m_operation != PROXY_OP_NONE) Fail(ReceiveFailure());
+}
+
+void CPvkProxySocket::ContinueHandshake()
+{
     if (m_proxy.type == PROXY_TYPE_HTTP) {
         ReceiveHttpReply();
         return;

@@ -64,6 +64,7 @@ public:
 protected:
     void OnReceive(int error) override;
     void OnConnect(int error) override;
+    void OnClose(int error) override;
     // A failed connection or handshake; the socket is already closed.
     virtual void OnProxyError(UINT operation);
 
@@ -79,6 +80,7 @@ private:
     // Receives what is still missing of the current reply: 1 complete, 0 waiting, -1 failed.
     int ReceiveReply();
     void ReceiveHttpReply();
+    void ContinueHandshake();
     void OnReplyComplete();
     void OnSocks5MethodReply();
     // Sends one handshake message and, when it went out whole, expects a reply of replySize.

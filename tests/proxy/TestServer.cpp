@@ -1,7 +1,6 @@
 #include "tests/proxy/TestServer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 CTestServer::CTestServer(std::vector<ScriptStep> script, bool echo) : m_script(std::move(script)), m_echo(echo)
@@ -61,10 +60,10 @@ void CTestServer::Run()
 
 bool CTestServer::ReadExactly(SOCKET client, std::string& bytes, size_t count)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const ULONGLONG deadline = GetTickCount64() + 5000;
     bytes.clear();
     while (bytes.size() < count) {
-        if (m_stop || std::chrono::steady_clock::now() > deadline) return false;
+        if (m_stop || GetTickCount64() > deadline) return false;
         if (!WaitReadable(client, 20)) continue;
         char chunk[512];
         const int n = recv(client, chunk, static_cast<int>(std::min(sizeof chunk, count - bytes.size())), 0);
@@ -88,7 +87,10 @@ void CTestServer::Serve(SOCKET client)
             SetFailure("step " + std::to_string(i) + ": reply not sent");
             return;
         }
-        if (step.closeAfter) return;
+        if (step.closeAfter) {
+            Sleep(100);  // the client has taken the reply before the close comes
+            return;
+        }
     }
     while (!m_stop) {
         if (!WaitReadable(client, 20)) continue;
