@@ -1,0 +1,49 @@
+#pragma once
+// The library's process-wide state: the current skin, the skins replaced by a switch (kept, with
+// every bitmap they handed out, until the skin is exited), and the windows it paints: registered
+// frames (the title-bar button), dialogs whose background it erases, and windows whose
+// background picture the program handed over.
+#include "platform/skin/SkinTheme.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+class CSkinEngine {
+public:
+    static CSkinEngine& Get();
+
+    BOOL Load(const char* iniPath);
+    BOOL Exit();
+    BOOL RegisterFrame(HWND frame);
+    void WindowHiding(HWND window);
+    void ExcludeControl(HWND control);
+    COLORREF GetColor(int index);
+    HBITMAP GetBitmap(const char* name);
+    BOOL SetBackground(HWND window, HDC dc);
+    BOOL SetDialogErase(HWND dialog, BOOL erase);
+    // The library is unloaded: windows are released, GDI objects freed.
+    void Shutdown();
+
+private:
+    CSkinEngine();
+    ~CSkinEngine();
+
+    static LRESULT CALLBACK FrameProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK BackgroundProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+
+    bool IsSkinned();
+    void DropBackground(HWND window);
+    void Forget(HWND window);
+    void RepaintSkinnedWindows();
+
+    CRITICAL_SECTION m_lock;
+    std::unique_ptr<CSkinTheme> m_current;
+    std::vector<std::unique_ptr<CSkinTheme>> m_retired;
+    std::set<HWND> m_frames;
+    std::set<HWND> m_dialogs;
+    std::set<HWND> m_excluded;
+    std::map<HWND, HBITMAP> m_backgrounds;  // copies of the pictures handed over, owned
+};

@@ -1,0 +1,45 @@
+#pragma once
+// One skin as the library holds it: its skin.ini, the bitmaps it has handed out (loaded on the
+// first request by name and kept until the theme is destroyed) and its colour table.
+//
+// skin.ini, the library's sections:
+//   [Bitmaps]  name=file      a bitmap by name, the file relative to the skin folder
+//   [Colors]   index=r g b    the skin colours by index (SkinColorIndex)
+#include "platform/skin/SkinApi.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+// The system's colour for an index, used where no skin gives one; black for an unknown index.
+COLORREF SkinDefaultColor(int index);
+
+class CSkinTheme {
+public:
+    // None when the file does not exist.
+    static std::unique_ptr<CSkinTheme> Open(const char* iniPath);
+    ~CSkinTheme();
+    CSkinTheme(const CSkinTheme&) = delete;
+    CSkinTheme& operator=(const CSkinTheme&) = delete;
+
+    // The bitmap of that name, none when the skin names no such bitmap or its file is unreadable.
+    HBITMAP GetBitmap(const char* name);
+    // The colour of that index; the system's colour where the skin gives none, black for an
+    // unknown index.
+    COLORREF GetColor(int index) const;
+    // The brush that dialog backgrounds and their controls are painted with.
+    HBRUSH GetDialogBrush();
+
+private:
+    explicit CSkinTheme(const std::string& iniPath);
+
+    struct NoCase {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+
+    std::string m_iniPath;
+    std::string m_dir;  // with its closing backslash
+    std::map<std::string, HBITMAP, NoCase> m_bitmaps;
+    COLORREF m_colors[SKIN_COLOR_COUNT];
+    HBRUSH m_dialogBrush = nullptr;
+};

@@ -1,0 +1,20 @@
+#include "tools/resgen/ResGen.h"
+
+#include <cstdio>
+#include <cstring>
+
+// resgen cards | skin <0|1> | common | sounds
+int main(int argc, char** argv)
+{
+    bool ok = false;
+    if (argc == 2 && std::strcmp(argv[1], "cards") == 0) ok = WriteCardImages();
+    else if (argc == 3 && std::strcmp(argv[1], "skin") == 0) ok = WriteSkinPictures(argv[2][0] == '1' ? 1 : 0);
+    else if (argc == 2 && std::strcmp(argv[1], "common") == 0) ok = WriteCommonSprites();
+    else if (argc == 2 && std::strcmp(argv[1], "sounds") == 0) ok = WriteSounds();
+    else {
+        std::fprintf(stderr, "usage: resgen cards | skin <0|1> | common | sounds\n");
+        return 2;
+    }
+    if (!ok) std::fprintf(stderr, "resgen: writing failed\n");
+    return ok ? 0 : 1;
+}

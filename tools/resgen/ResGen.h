@@ -1,0 +1,12 @@
+#pragma once
+// The build-time generator of the pictures and sounds that the client and its libraries load.
+// Each writer puts its files into the current folder and returns false on the first failure.
+
+// The card faces and masks of the card-image library, and cards.rc naming them by resource id.
+bool WriteCardImages();
+// The bitmaps of one skin (palette 0 or 1) and, for the default skin, its PNG pictures.
+bool WriteSkinPictures(int palette);
+// The sprites shared by all skins.
+bool WriteCommonSprites();
+// Short WAV sounds for the client's sound resource ids, and sounds.rc naming them.
+bool WriteSounds();

@@ -1,0 +1,137 @@
+#include "tools/resgen/Canvas.h"
+#include "tools/resgen/ResGen.h"
+
+#include <string>
+
+namespace {
+
+// The colours of one skin.
+struct Palette {
+    DWORD cloth;      // table cloth
+    DWORD clothLine;  // its woven lines
+    DWORD panel;      // operation pane, tab strip and dialog backgrounds
+    DWORD panelDark;
+    DWORD back;       // card backs
+    DWORD backLine;
+};
+
+const Palette PALETTES[2] = {
+    {Rgb(0, 96, 40), Rgb(0, 112, 50), Rgb(222, 236, 214), Rgb(150, 184, 132), Rgb(24, 80, 160), Rgb(90, 140, 220)},
+    {Rgb(16, 52, 104), Rgb(24, 64, 124), Rgb(214, 226, 242), Rgb(120, 150, 196), Rgb(150, 28, 36), Rgb(220, 96, 96)},
+};
+
+bool Save(const CCanvas& c, const std::string& name, bool png)
+{
+    return png ? c.SavePng(name.c_str()) : c.SaveBmp(name.c_str());
+}
+
+bool WriteCardBack(const Palette& p, const char* name, int w, int h)
+{
+    CCanvas c(w, h);
+    c.FillRoundRect({0, 0, w, h}, 5, Rgb(90, 90, 90));
+    c.FillRoundRect({1, 1, w - 1, h - 1}, 4, Rgb(255, 255, 255));
+    c.FillRoundRect({4, 4, w - 4, h - 4}, 3, p.back);
+    // A diagonal lattice inside the frame.
+    c.FillShape({5, 5, w - 5, h - 5}, p.backLine, [](double x, double y) {
+        int a = int(x + y) % 8, b = int(x - y + 800) % 8;
+        return a == 0 || b == 0;
+    });
+    return Save(c, name, false);
+}
+
+bool WriteTiles(const Palette& p)
+{
+    CCanvas cloth(128, 128, p.cloth);
+    cloth.FillShape({0, 0, 128, 128}, p.clothLine, [](double x, double y) {
+        return (int(x) + int(y)) % 16 == 0 || (int(x) - int(y) + 128) % 16 == 0;
+    });
+    CCanvas operate(64, 64);
+    operate.FillGradient({0, 0, 64, 64}, p.panel, Mix(p.panel, p.panelDark, 0.5));
+    CCanvas vertical(8, 32);
+    for (int x = 0; x < 8; ++x)
+        vertical.FillRect({x, 0, x + 1, 32}, Mix(p.panelDark, p.panel, 1.0 - (x < 4 ? 3 - x : x - 4) / 4.0));
+    CCanvas horizontal(32, 6);
+    horizontal.FillGradient({0, 0, 32, 6}, p.panel, p.panelDark);
+    CCanvas dialog(64, 64, p.panel);
+    return Save(cloth, "TableCloth.bmp", false) && Save(operate, "OperateBK.bmp", false) &&
+           Save(vertical, "SplitterVerBK.bmp", false) && Save(horizontal, "SplitterHorBK.bmp", false) &&
+           Save(dialog, "DialogBK.bmp", false);
+}
+
+// The waiting animation (four frames, one more dot each) and the phone around the QR code.
+bool WriteDefaultSkinPictures()
+{
+    for (int frame = 0; frame < 4; ++frame) {
+        CCanvas c(295, 28);
+        c.FillRoundRect({0, 0, 295, 28}, 13, Argb(150, 0, 0, 0));
+        std::wstring text = L"正在为您寻找其他玩家" + std::wstring(frame, L'.');
+        c.DrawText(text.c_str(), {20, 0, 295, 28}, 15, FW_NORMAL, Rgb(255, 240, 160), DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        if (!Save(c, "waitsolo" + std::to_string(frame) + ".png", true)) return false;
+    }
+    // The QR code is drawn into the rectangle 29, 40, 32 and 120 pixels inside the picture.
+    const int w = 230, h = 329;
+    CCanvas phone(w, h);
+    phone.FillRoundRect({0, 0, w, h}, 26, Rgb(40, 40, 46));
+    phone.FillRoundRect({6, 6, w - 6, h - 6}, 22, Rgb(70, 72, 80));
+    phone.FillRect({29, 40, w - 32, h - 120}, Rgb(255, 255, 255));
+    phone.FillRoundRect({w / 2 - 22, 18, w / 2 + 22, 24}, 3, Rgb(30, 30, 34));
+    phone.DrawText(L"扫一扫 手机上玩", {10, h - 112, w - 10, h - 80}, 16, FW_BOLD, Rgb(255, 255, 255));
+    phone.FillEllipse(w / 2.0, h - 45, 18, 18, Rgb(30, 30, 34));
+    phone.FillEllipse(w / 2.0, h - 45, 15, 15, Rgb(90, 92, 100));
+    return Save(phone, "phone_erweima.png", true);
+}
+
+}  // namespace
+
+bool WriteSkinPictures(int palette)
+{
+    const Palette& p = PALETTES[palette];
+    bool ok = WriteTiles(p) && WriteCardBack(p, "CardBack_Small0.bmp", 68, 50) &&
+              WriteCardBack(p, "CardBack_Small1.bmp", 50, 68) && WriteCardBack(p, "CardBack_Small2.bmp", 68, 50) &&
+              WriteCardBack(p, "CardBack_Small3.bmp", 50, 68) && WriteCardBack(p, "CardBack_Large3.bmp", 71, 96);
+    return ok && (palette != 0 || WriteDefaultSkinPictures());
+}
+
+bool WriteCommonSprites()
+{
+    CCanvas ready(56, 30);
+    ready.FillRoundRect({0, 0, 56, 30}, 8, Argb(230, 30, 150, 60));
+    ready.DrawText(L"准备", {0, 0, 56, 30}, 17, FW_BOLD, Rgb(255, 255, 255));
+
+    CCanvas logo(296, 282);
+    logo.FillEllipse(148, 141, 140, 134, Argb(70, 255, 255, 255));
+    logo.FillEllipse(148, 141, 122, 116, Argb(60, 0, 0, 0));
+    logo.DrawText(L"包王", {0, 70, 296, 190}, 96, FW_BOLD, Argb(150, 255, 220, 120));
+    logo.DrawText(L"三人对战 · 两副牌", {0, 196, 296, 226}, 18, FW_NORMAL, Argb(150, 255, 255, 255));
+
+    CCanvas clock(52, 56);
+    clock.FillEllipse(12, 9, 9, 8, Rgb(200, 60, 40));
+    clock.FillEllipse(40, 9, 9, 8, Rgb(200, 60, 40));
+    clock.FillEllipse(26, 31, 24, 24, Rgb(220, 70, 40));
+    clock.FillEllipse(26, 31, 19, 19, Rgb(255, 250, 235));
+
+    CCanvas autoPlay(150, 34);
+    autoPlay.FillRoundRect({0, 0, 150, 34}, 16, Argb(170, 0, 0, 0));
+    autoPlay.DrawText(L"托管中…", {0, 0, 150, 34}, 18, FW_BOLD, Rgb(255, 220, 80));
+
+    CCanvas banker(44, 44);
+    banker.FillEllipse(22, 22, 21, 21, Rgb(160, 100, 10));
+    banker.FillEllipse(22, 22, 18, 18, Rgb(250, 200, 60));
+    banker.DrawText(L"包", {0, 0, 44, 44}, 24, FW_BOLD, Rgb(190, 20, 20));
+
+    CCanvas mark(71, 96);
+    mark.FillRoundRect({0, 0, 71, 96}, 5, Argb(90, 40, 90, 255));
+
+    bool ok = Save(ready, "ready.png", true) && Save(logo, "logo.png", true) && Save(clock, "clock.png", true) &&
+              Save(autoPlay, "tuoguanzhong.png", true) && Save(banker, "bw0.png", true) &&
+              Save(banker, "bw2.png", true) && Save(banker, "bw3.png", true) && Save(mark, "mark.png", true);
+    // The size of a bomb on the table, 4 to 12 cards.
+    for (int n = 4; n <= 12 && ok; ++n) {
+        CCanvas size(48, 24);
+        size.FillRoundRect({0, 0, 48, 24}, 6, Argb(230, 200, 30, 20));
+        std::wstring text = std::to_wstring(n) + L"炸";
+        size.DrawText(text.c_str(), {0, 0, 48, 24}, 16, FW_BOLD, Rgb(255, 240, 120));
+        ok = Save(size, std::to_string(n) + ".png", true);
+    }
+    return ok;
+}
