@@ -1,0 +1,14 @@
+#pragma once
+// Small GDI helpers shared by the panes: text extent, lines, transparent copies and tiling.
+#include <windows.h>
+
+SIZE GetTextSize(HDC dc, HFONT font, const char* text);
+void DrawHorizontalLine(HDC dc, COLORREF color, int x1, int x2, int y);
+// Copies the area, leaving every pixel of the key colour transparent.
+void TransparentBlit(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                     COLORREF key);
+// Copies the area through a monochrome mask whose set bits mark transparent pixels.
+void MaskedBlit(HDC dc, int x, int y, int width, int height, HDC source, HDC mask, int sourceX, int sourceY);
+// Fills the rectangle with the bitmap repeated from the dc's origin (pixel (x, y) shows bitmap
+// pixel (x mod width, y mod height)), or with the colour when the bitmap has no width.
+void TileBitmap(HDC dc, const RECT& rect, HBITMAP bitmap, COLORREF color);
