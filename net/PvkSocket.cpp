@@ -1,0 +1,231 @@
+#include "net/PvkSocket.h"
+
+#include "net/PvkAddress.h"
+#include "net/PvkLog.h"
+
+namespace {
+
+volatile LONG g_lastObjectId = 0;
+
+// How long Close waits for the worker and for running requests; both end within milliseconds
+// once the exit event is set, so reaching the bound means something is stuck.
+constexpr DWORD kStopBound = 10000;
+
+}  // namespace
+
+uint32_t PvkNextObjectId()
+{
+    LONG id;
+    do {
+        id = InterlockedIncrement(&g_lastObjectId);
+    } while (id == 0);
+    return static_cast<uint32_t>(id);
+}
+
+CPvkSocket::CPvkSocket(const uint8_t* key, uint32_t keyBits, uint32_t cipherMethod, uint32_t compressMethod,
+                       BOOL alwaysCrc, uint32_t maxPiece)
+    : m_codec{key, keyBits, cipherMethod, compressMethod},
+      m_alwaysCrc(alwaysCrc),
+      m_maxPiece(maxPiece == 0 || maxPiece > PVK_MAX_PIECE ? PVK_MAX_PIECE : maxPiece),
+      m_exitEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+      m_writeReadyEvent(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
+      m_readyEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr))
+{
+}
+
+CPvkSocket::~CPvkSocket()
+{
+    Close();
+    for (HANDLE event : {m_exitEvent, m_writeReadyEvent, m_readyEvent}) {
+        if (event) CloseHandle(event);
+    }
+}
+
+BOOL CPvkSocket::ConfigureCodec(const uint8_t* key, uint32_t keyBits, uint32_t cipherMethod, uint32_t compressMethod)
+{
+    m_codec = PvkCodecSettings{key, keyBits, cipherMethod, compressMethod};
+    return TRUE;
+}
+
+uint32_t CPvkSocket::GetObjectId() const
+{
+    return static_cast<uint32_t>(InterlockedCompareExchange(const_cast<volatile LONG*>(&m_objectId), 0, 0));
+}
+
+uint32_t CPvkSocket::SetObjectId(uint32_t id)
+{
+    return static_cast<uint32_t>(InterlockedExchange(&m_objectId, static_cast<LONG>(id)));
+}
+
+BOOL CPvkSocket::IsConnected() const
+{
+    return PvkIsConnected(m_handle);
+}
+
+SOCKET CPvkSocket::CreateSocket()
+{
+    return socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+}
+
+BOOL CPvkSocket::Connect(const char* host, int port, int timeout, HWND ownerWindow, DWORD ownerThread,
+                         int greetingMode, const void* hello, int helloLength, DWORD greetingWait, int)
+{
+    Close();
+    const SOCKET handle = CreateSocket();
+    if (handle == INVALID_SOCKET) return FALSE;
+    return Start(handle, ownerWindow, ownerThread, greetingMode, hello, helloLength, greetingWait, host, port, timeout,
+                 FALSE);
+}
+
+BOOL CPvkSocket::Attach(SOCKET handle, HWND ownerWindow, DWORD ownerThread, int greetingMode, const void* hello,
+                        int helloLength, DWORD greetingWait, const char* host, int port, int timeout)
+{
+    Close();
+    return Start(handle, ownerWindow, ownerThread, greetingMode, hello, helloLength, greetingWait, host, port, timeout,
+                 TRUE);
+}
+
+BOOL CPvkSocket::Start(SOCKET handle, HWND ownerWindow, DWORD ownerThread, int greetingMode, const void* hello,
+                       int helloLength, DWORD greetingWait, const char* host, int port, int timeout,
+                       BOOL alreadyConnected)
+{
+    m_ownerWindow = ownerWindow;
+    m_ownerThread = ownerThread;
+    m_greetingMode = greetingMode;
+    if (!m_exitEvent || !m_writeReadyEvent || !m_readyEvent) {
+        closesocket(handle);
+        return FALSE;
+    }
+    ResetEvent(m_exitEvent);
+    ResetEvent(m_readyEvent);
+    m_handle = handle;
+    m_readNotifications = 0;
+    m_errorNotified = 0;
+    m_closedNotified = 0;
+    m_workerObjectId = PvkNextObjectId();
+    SetObjectId(m_workerObjectId);
+
+    if (!ConnectSocket(host, port, timeout, alreadyConnected) || !AddPeer(host, port) ||
+        (greetingMode == 0 && !SendRaw(hello, helloLength))) {
+        Close();
+        return FALSE;
+    }
+    m_worker = CreateThread(nullptr, 0, WorkerThreadProc, this, 0, &m_workerId);
+    if (!m_worker || !WaitThreadReady(m_workerId)) {
+        Close();
+        return FALSE;
+    }
+    return greetingMode == 0 ? TRUE : WaitPeerEvent(greetingWait, host, port);
+}
+
+BOOL CPvkSocket::ConnectSocket(const char* host, int port, int timeout, BOOL alreadyConnected)
+{
+    if (alreadyConnected) return TRUE;
+    sockaddr_in address;
+    if (!PvkResolveAddress(host, port, &address)) return FALSE;
+    u_long nonBlocking = 1;
+    if (ioctlsocket(m_handle, FIONBIO, &nonBlocking) != 0) return FALSE;
+    if (connect(m_handle, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        if (WSAGetLastError() != WSAEWOULDBLOCK) return FALSE;
+        fd_set writable, failed;
+        FD_ZERO(&writable);
+        FD_ZERO(&failed);
+        FD_SET(m_handle, &writable);
+        FD_SET(m_handle, &failed);
+        timeval limit{timeout > 0 ? timeout : 0, 0};
+        if (select(0, nullptr, &writable, &failed, &limit) != 1 || !FD_ISSET(m_handle, &writable)) return FALSE;
+        int error = 0;
+        int size = sizeof(error);
+        if (getsockopt(m_handle, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0 || error != 0) {
+            return FALSE;
+        }
+    }
+    // The greeting goes out on a blocking handle; the worker's event selection makes it
+    // non-blocking again.
+    nonBlocking = 0;
+    return ioctlsocket(m_handle, FIONBIO, &nonBlocking) == 0;
+}
+
+BOOL CPvkSocket::WaitThreadReady(DWORD threadId)
+{
+    // The worker's queue exists only once it runs: posting is retried for about five seconds.
+    // A worker that ended (it could not set up its window) will never be ready.
+    const HANDLE stops[] = {m_exitEvent, m_worker};
+    for (int failedPosts = 0; failedPosts < 51;) {
+        if (WaitForMultipleObjects(2, stops, FALSE, 100) != WAIT_TIMEOUT) return FALSE;
+        if (!PostThreadMessageA(threadId, WM_SOCKET_THREAD_READY, 0, 0)) {
+            ++failedPosts;
+            continue;
+        }
+        const HANDLE events[] = {m_readyEvent, m_worker};
+        return WaitForMultipleObjects(2, events, FALSE, 5000) == WAIT_OBJECT_0;
+    }
+    return FALSE;
+}
+
+void CPvkSocket::StopWorker()
+{
+    if (!m_worker) return;
+    SetEvent(m_exitEvent);
+    PostThreadMessageA(m_workerId, WM_QUIT, 0, 0);
+    // Peers, events and the handle stay until the worker has really ended.
+    if (WaitForSingleObject(m_worker, kStopBound) != WAIT_OBJECT_0) {
+        PvkLogPrintf("socket worker did not end within %lu ms", static_cast<unsigned long>(kStopBound));
+    }
+    CloseHandle(m_worker);
+    m_worker = nullptr;
+    m_workerId = 0;
+}
+
+void CPvkSocket::Close()
+{
+    if (m_exitEvent) SetEvent(m_exitEvent);
+    StopWorker();
+    if (m_handle != INVALID_SOCKET) {
+        closesocket(m_handle);
+        m_handle = INVALID_SOCKET;
+    }
+    SetObjectId(0);
+    m_readNotifications = 0;
+    MarkPeersClosing();
+    // Running requests see the exit event and return; what they hold stays alive with them.
+    for (DWORD waited = 0; InterlockedCompareExchange(&m_runningRequests, 0, 0) > 0 && waited < kStopBound; waited += 10) {
+        Sleep(10);
+    }
+    RemoveAllPeers();
+}
+
+void CPvkSocket::MarkPeersClosing()
+{
+    CPvkAutoLock lock(&m_socketLock);
+    for (auto& [key, peer] : m_peers) InterlockedIncrement(&peer->closing);
+}
+
+void CPvkSocket::RemoveAllPeers()
+{
+    CPvkAutoLock lock(&m_socketLock);
+    m_peers.clear();
+}
+
+BOOL CPvkSocket::AddPeer(const char* host, int port)
+{
+    auto peer = std::make_shared<PeerRecord>(this, m_maxPiece);
+    if (!peer->IsValid()) return FALSE;
+    peer->receiver.SetIdentity(static_cast<uint32_t>(m_handle), m_workerObjectId);
+    CPvkAutoLock lock(&m_socketLock);
+    m_peers[PvkMakePeerKey(host, port)] = std::move(peer);
+    return TRUE;
+}
+
+CPvkSocket::PeerPointer CPvkSocket::FindPeer(const char* host, int port)
+{
+    CPvkAutoLock lock(&m_socketLock);
+    const auto found = m_peers.find(PvkMakePeerKey(host, port));
+    return found == m_peers.end() ? nullptr : found->second;
+}
+
+CPvkSocket::PeerPointer CPvkSocket::GetFirstPeer()
+{
+    CPvkAutoLock lock(&m_socketLock);
+    return m_peers.empty() ? nullptr : m_peers.begin()->second;
+}

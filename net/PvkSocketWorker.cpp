@@ -1,0 +1,150 @@
+// The socket's worker thread: its hidden window, receiving, and delivery to the owner.
+#include <new>
+
+#include "net/PvkMessage.h"
+#include "net/PvkSocket.h"
+
+namespace {
+
+constexpr uint32_t kChunkSize = 4096;
+constexpr int kChunksPerNotification = 64;
+
+}  // namespace
+
+DWORD WINAPI CPvkSocket::WorkerThreadProc(void* parameter)
+{
+    static_cast<CPvkSocket*>(parameter)->Run();
+    return 0;
+}
+
+HWND CPvkSocket::CreateNotifyWindow()
+{
+    return CreateWindowExA(0, PVK_SOCKET_WINDOW_CLASS, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+void CPvkSocket::Run()
+{
+    MSG message;
+    PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // makes the thread's queue
+    // The peer is held for the worker's whole life; the map may let go of it meanwhile.
+    const PeerPointer peer = GetFirstPeer();
+    const HWND window = CreateNotifyWindow();
+    if (!window || !peer || WSAAsyncSelect(m_handle, window, WM_SOCKET_NOTIFY, FD_READ | FD_WRITE | FD_CLOSE) != 0) {
+        if (window) DestroyWindow(window);
+        return;
+    }
+    m_notifyWindow = window;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_SOCKET_THREAD_READY && !message.hwnd) {
+            SetEvent(m_readyEvent);
+        } else if (message.message == WM_SOCKET_NOTIFY && message.hwnd == window) {
+            const int event = WSAGETSELECTEVENT(message.lParam);
+            const bool failed = WSAGETSELECTERROR(message.lParam) != 0;
+            if (event == FD_CLOSE) {
+                // What the peer sent before it closed is still delivered, then the notice.
+                const BOOL received = OnReadReady(peer, true);
+                if (failed || !received) NotifyError();
+                else NotifyClosed();
+            } else if (failed) {
+                NotifyError();
+            } else if (event == FD_READ) {
+                if (!OnReadReady(peer, false)) NotifyError();
+            } else if (event == FD_WRITE) {
+                OnWriteReady();
+            }
+        } else {
+            DispatchMessageA(&message);
+        }
+    }
+    m_notifyWindow = nullptr;
+    DestroyWindow(window);
+}
+
+BOOL CPvkSocket::OnReadReady(const PeerPointer& peer, bool draining)
+{
+    const bool first = InterlockedIncrement(&m_readNotifications) == 1;
+    return ReceiveAll(peer, first && OnGreeting(peer.get()), draining);
+}
+
+BOOL CPvkSocket::ReceiveAll(const PeerPointer& peer, bool greeting, bool draining)
+{
+    uint8_t chunk[kChunkSize];
+    for (int chunks = 0; draining || chunks < kChunksPerNotification; ++chunks) {
+        const int got = recv(m_handle, reinterpret_cast<char*>(chunk), kChunkSize, 0);
+        if (got <= 0) break;
+        // The server's greeting is thrown away, like anything else that came with it.
+        if (greeting || FilterRawData(peer.get(), chunk, static_cast<uint32_t>(got))) continue;
+        if (peer->receiver.Receive(chunk, static_cast<uint32_t>(got)) == PvkReceiveResult::kRejected) return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CPvkSocket::FilterRawData(PeerRecord*, const uint8_t*, uint32_t)
+{
+    return FALSE;
+}
+
+BOOL CPvkSocket::OnWriteReady()
+{
+    SetEvent(m_writeReadyEvent);
+    return TRUE;
+}
+
+BOOL CPvkSocket::OnMessageComplete(const uint8_t* buffer, uint32_t size, PeerRecord*)
+{
+    auto* context = new (std::nothrow) MessageContext{};
+    auto* record = new (std::nothrow) RequestRecord{};
+    if (!context || !record ||
+        !PvkDecodeMessage(buffer, size, context, record, m_codec, m_maxPiece)) {
+        // Dropped without a notice: the stream itself is still in step.
+        delete context;
+        delete record;
+        return FALSE;
+    }
+    PostToOwner(context, record);
+    return TRUE;
+}
+
+BOOL CPvkSocket::PostToOwner(MessageContext* context, RequestRecord* record)
+{
+    BOOL posted = FALSE;
+    const WPARAM wParam = reinterpret_cast<WPARAM>(context);
+    const LPARAM lParam = reinterpret_cast<LPARAM>(record);
+    if (m_ownerWindow) {
+        posted = PostMessageA(m_ownerWindow, WM_SOCKET_DATA, wParam, lParam);
+    } else if (m_ownerThread) {
+        posted = PostThreadMessageA(m_ownerThread, WM_SOCKET_DATA, wParam, lParam);
+    }
+    if (!posted) {
+        PvkFreeRequestData(record);
+        delete record;
+        delete context;
+    }
+    return posted;
+}
+
+BOOL CPvkSocket::PostNotice(uint32_t notice, volatile LONG* sent)
+{
+    if (!m_ownerWindow && !m_ownerThread) return TRUE;
+    if (InterlockedExchange(sent, 1) != 0) return TRUE;
+    auto* context = new (std::nothrow) MessageContext{static_cast<uint32_t>(m_handle), 0, 0, m_workerObjectId, {0, 0}};
+    auto* record = new (std::nothrow) RequestRecord{};
+    if (!context || !record) {
+        delete context;
+        delete record;
+        return FALSE;
+    }
+    record->head.id = notice;
+    return PostToOwner(context, record);
+}
+
+BOOL CPvkSocket::NotifyError()
+{
+    return PostNotice(NTF_SOCKET_ERROR, &m_errorNotified);
+}
+
+BOOL CPvkSocket::NotifyClosed()
+{
+    return PostNotice(NTF_SOCKET_CLOSED, &m_closedNotified);
+}

@@ -1,0 +1,104 @@
+#include "SocketTestSupport.h"
+
+namespace {
+
+// Winsock and the socket window class, as the application sets them up at start.
+class SocketEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        WSADATA data;
+        ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
+        ASSERT_TRUE(PvkRegisterSocketWindowClass());
+    }
+    void TearDown() override
+    {
+        PvkUnregisterSocketWindowClass();
+        WSACleanup();
+    }
+};
+
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new SocketEnvironment);
+
+}  // namespace
+
+void ScriptedPeer::OnRequest(const MessageContext& context, const RequestRecord& request)
+{
+    Step step{ReplyMode::kEcho, 0};
+    {
+        CPvkAutoLock lock(&m_scriptLock);
+        m_requests.push_back({context, request.head.id, Bytes(request.data, request.data + request.length)});
+        if (!m_modes.empty()) {
+            step = m_modes.front();
+            m_modes.pop_front();
+        }
+    }
+    if (!context.responseExpected && step.mode != ReplyMode::kPushThenClose) return;
+    Bytes data(request.data, request.data + request.length);
+    RequestRecord reply = Record(request.head.id + 1, data);
+    WireSendOptions options;
+    const PvkCodecSettings otherKey{kTestKey, 256, PVK_CIPHER_AES, 0};
+    switch (step.mode) {
+    case ReplyMode::kSilent:
+        return;
+    case ReplyMode::kDelay:
+        Sleep(step.delay);
+        break;
+    case ReplyMode::kDuplicate:
+        options.duplicate = true;
+        break;
+    case ReplyMode::kLowerFirst: {
+        Bytes stale{'s', 't', 'a', 'l', 'e'};
+        Reply(context.sequence - 1, Record(request.head.id + 1, stale));
+        break;
+    }
+    case ReplyMode::kHold:
+        m_holding = true;
+        m_heldSequence = context.sequence;
+        m_heldId = reply.head.id;
+        m_heldData = data;
+        return;
+    case ReplyMode::kBadCrc:
+        options.badCrc = true;
+        break;
+    case ReplyMode::kPieceGap:
+        options.pieceGap = true;
+        break;
+    case ReplyMode::kWrongKey:
+        options.codec = &otherKey;
+        break;
+    case ReplyMode::kPushThenClose:
+        Push(reply);
+        CloseConnection();
+        return;
+    case ReplyMode::kEcho:
+        break;
+    }
+    Reply(context.sequence, reply, options);
+    if (m_holding) {
+        m_holding = false;
+        Reply(m_heldSequence, Record(m_heldId, m_heldData));
+    }
+}
+
+std::vector<Delivery> Pump(size_t count, DWORD wait)
+{
+    std::vector<Delivery> deliveries;
+    const ULONGLONG deadline = GetTickCount64() + wait;
+    while (deliveries.size() < count) {
+        MSG message;
+        if (PeekMessageA(&message, nullptr, WM_SOCKET_DATA, WM_SOCKET_DATA, PM_REMOVE)) {
+            auto* context = reinterpret_cast<MessageContext*>(message.wParam);
+            auto* record = reinterpret_cast<RequestRecord*>(message.lParam);
+            deliveries.push_back({message.hwnd, *context, record->head.id, Bytes(record->data, record->data + record->length)});
+            PvkFreeRequestData(record);
+            delete record;
+            delete context;
+            continue;
+        }
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline) break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_POSTMESSAGE);
+    }
+    return deliveries;
+}
