@@ -108,6 +108,7 @@ BOOL CPvkProxySocket::CheckTarget(const char* host)
 BOOL CPvkProxySocket::Connect(const char* host, UINT port)
 {
     m_lastError = PROXY_ERR_NONE;
+    m_tunnelReady = FALSE;
     if (!CheckTarget(host)) return FALSE;
     sockaddr_in address = {};
     address.sin_family = AF_INET;
@@ -132,6 +133,7 @@ BOOL CPvkProxySocket::Connect(const char* host, UINT port)
 BOOL CPvkProxySocket::ConnectToAddress(const sockaddr_in& address)
 {
     m_lastError = PROXY_ERR_NONE;
+    m_tunnelReady = FALSE;
     m_targetHost.Empty();
     m_targetPort = address.sin_port;
     m_targetAddress = address.sin_addr.s_addr;

@@ -58,8 +58,9 @@ public:
     void Close() override;
 
     UINT GetProxyError() const { return m_lastError; }
-    // Set when the handshake (or, without a proxy, the connection) completed; cleared by Close.
-    BOOL IsTunnelReady() const { return m_tunnelReady; }
+    // The handshake (or, without a proxy, the connection) completed and the handle is still
+    // this object's: Close and Detach end it.
+    BOOL IsTunnelReady() const { return m_tunnelReady && m_hSocket != INVALID_SOCKET; }
 
 protected:
     void OnReceive(int error) override;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/proxy/ProxyTestSupport.h"
@@ -282,4 +283,44 @@ TEST(ProxyConnectorFake, AQuitMessageEndsTheWaitAndIsPostedAgain)
     MSG msg;
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 7u);
+}
+
+namespace {
+
+// The next owner of a tunnel, on a thread of its own as the framed socket's worker is.
+class CNextOwner : public CAsyncSocket {
+public:
+    std::string received;
+    bool closed = false;
+
+protected:
+    void OnReceive(int) override
+    {
+        char chunk[64];
+        const int n = Receive(chunk, sizeof chunk);
+        if (n > 0) received.append(chunk, n);
+    }
+    void OnClose(int) override { closed = true; }
+};
+
+}  // namespace
+
+TEST(ProxyConnectorFake, TheTunnelMovesToAnOwnerOnAnotherThreadWithTheBytesAlreadyWaiting)
+{
+    CTestServer proxy({{b({5, 1, 0}), b({5, 0})}, {kSocks5Request, kSocks5Granted + kTail}});
+    CPvkProxyConnector connector;
+    ASSERT_TRUE(ConnectTimed(connector, {PROXY_TYPE_SOCKS5, "127.0.0.1", kTargetPort, proxy.Port(), nullptr, nullptr}).connected);
+    const SOCKET tunnel = connector.Detach();
+    std::string received;
+    std::thread owner([&] {
+        CNextOwner next;
+        if (!next.Attach(tunnel)) return;
+        PumpUntil([&] { return next.received.size() >= kTail.size(); }, 3000);
+        received = next.received;
+    });
+    owner.join();
+    EXPECT_EQ(received, kTail);
+    // The connector hears nothing more of the handle it let go of.
+    EXPECT_EQ(connector.m_hSocket, INVALID_SOCKET);
+    EXPECT_FALSE(connector.IsTunnelReady());
 }
