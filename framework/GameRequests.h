@@ -6,6 +6,11 @@
 
 #include "framework/GameRecords.h"
 
+// The text the client sends raw, with its NUL, before the first frame.
+constexpr char GAME_GREETING[] = "Hello! Viza Riradud.";
+constexpr int GAME_GREETING_SIZE = sizeof GAME_GREETING;
+static_assert(GAME_GREETING_SIZE == 21);
+
 // Request ids.
 constexpr uint32_t REQ_CHECK_VERSION = 201001;
 constexpr uint32_t REQ_REPORT_LATENCY = 201020;

@@ -1,0 +1,96 @@
+#include "tools/server/ServerOptions.h"
+#include "tools/server/ServerScript.h"
+
+#include "tests/TestKey.h"
+
+#include <gtest/gtest.h>
+
+TEST(ServerOptions, CommandLineTable)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        bool ok;
+        int port;
+    };
+    const Case cases[] = {
+        {{"zelk_server", "--key", kTestMessageKeyHex}, true, 21398},
+        {{"zelk_server", "--key", kTestMessageKeyHex, "--port", "0"}, true, 0},
+        {{"zelk_server", "--port", "5000", "--key", kTestMessageKeyHex, "--log", "x.log"}, true, 5000},
+        {{"zelk_server", "--port", "5000"}, false, 0},
+        {{"zelk_server", "--key", "3c9e"}, false, 0},
+        {{"zelk_server", "--key", kTestMessageKeyHex, "--port", "70000"}, false, 0},
+        {{"zelk_server", "--key", kTestMessageKeyHex, "--port"}, false, 0},
+        {{"zelk_server", "--key", kTestMessageKeyHex, "--colour", "red"}, false, 0},
+    };
+    for (const Case& c : cases) {
+        ServerOptions options;
+        std::string error;
+        const bool ok = ParseServerOptions(static_cast<int>(c.arguments.size()), c.arguments.data(), options, error);
+        EXPECT_EQ(ok, c.ok) << c.arguments.size() << " " << error;
+        if (ok) {
+            EXPECT_EQ(options.port, c.port);
+            EXPECT_EQ(options.key.bytes[0], 0x3C);
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+    ServerOptions version;
+    std::string error;
+    const char* arguments[] = {"zelk_server", "--key", kTestMessageKeyHex, "--version", "6.2"};
+    ASSERT_TRUE(ParseServerOptions(5, arguments, version, error));
+    EXPECT_EQ(version.versionMajor, 6);
+    EXPECT_EQ(version.versionMinor, 2);
+}
+
+TEST(ServerScript, LinesTable)
+{
+    struct Case {
+        const char* line;
+        bool ok;
+        ScriptVerb verb;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"201001 delay 250", true, ScriptVerb::kDelay, 250},
+        {"201001 omit", true, ScriptVerb::kOmit, 0},
+        {"201001 short 3", true, ScriptVerb::kShort, 3},
+        {"201001 code 60031", true, ScriptVerb::kCode, 60031},
+        {"201001 code 10 0a0B", true, ScriptVerb::kCode, 10},
+        {"201001 badframe", true, ScriptVerb::kBadFrame, 0},
+        {"201001 close", true, ScriptVerb::kClose, 0},
+        {"201001 text two words", true, ScriptVerb::kText, 0},
+        {"201001 code 10 0a0", false, ScriptVerb::kNone, 0},
+        {"201001 code 10 zz", false, ScriptVerb::kNone, 0},
+        {"201001 omit now", false, ScriptVerb::kNone, 0},
+        {"delay 5", false, ScriptVerb::kNone, 0},
+        {"", false, ScriptVerb::kNone, 0},
+    };
+    for (const Case& c : cases) {
+        uint32_t id = 0;
+        ScriptAction action;
+        EXPECT_EQ(ParseScriptLine(c.line, id, action), c.ok) << c.line;
+        if (!c.ok) continue;
+        EXPECT_EQ(id, 201001u);
+        EXPECT_EQ(action.verb, c.verb) << c.line;
+        EXPECT_EQ(action.value, c.value) << c.line;
+    }
+    uint32_t id = 0;
+    ScriptAction action;
+    ASSERT_TRUE(ParseScriptLine("201001 code 10 0a0B", id, action));
+    EXPECT_EQ(action.body, (std::vector<uint8_t>{0x0A, 0x0B}));
+    ASSERT_TRUE(ParseScriptLine("201001 text two words", id, action));
+    EXPECT_EQ(action.text, "two words");
+}
+
+TEST(ServerScript, ActionsQueuePerRequestAndApplyOnce)
+{
+    CServerScript script;
+    ASSERT_TRUE(script.Add("1 delay 5"));
+    ASSERT_TRUE(script.Add("1 omit"));
+    ASSERT_TRUE(script.Add("2 close"));
+    EXPECT_EQ(script.Take(1).verb, ScriptVerb::kDelay);
+    EXPECT_EQ(script.Take(2).verb, ScriptVerb::kClose);
+    EXPECT_EQ(script.Take(1).verb, ScriptVerb::kOmit);
+    EXPECT_EQ(script.Take(1).verb, ScriptVerb::kNone);
+    EXPECT_EQ(script.Take(3).verb, ScriptVerb::kNone);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The test game server: accepts clients on 127.0.0.1, checks their greeting, and answers the
+// framework's requests for the tables it keeps: version check, entering, leaving, chat and
+// call relays, latency reports. Every awaited request is answered exactly once with its own
+// sequence (unless the script says otherwise); a send-only request never is.
+#include <winsock2.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/GameRecords.h"
+#include "net/PvkLock.h"
+#include "tools/server/ServerOptions.h"
+#include "tools/server/ServerScript.h"
+#include "tools/server/WireChannel.h"
+
+// Test-only requests: a script line for the scripting hook, and the last body the server
+// received on this connection for a request id (u32).
+constexpr uint32_t REQ_TEST_SCRIPT = 299001;
+constexpr uint32_t REQ_TEST_LAST_BODY = 299002;
+
+class CTestGameServer {
+public:
+    explicit CTestGameServer(const ServerOptions& options);
+    ~CTestGameServer();
+    CTestGameServer(const CTestGameServer&) = delete;
+    CTestGameServer& operator=(const CTestGameServer&) = delete;
+
+    bool Listen();
+    int GetPort() const { return m_port; }
+    // Accepts clients until Stop; each one is served on a thread of its own.
+    void Run();
+    void Stop();
+
+private:
+    struct Client {
+        explicit Client(SOCKET socket, const uint8_t* key) : channel(socket, key) {}
+        CWireChannel channel;
+        bool entered = false;
+        bool lookerOn = false;
+        int32_t tableNo = -1;
+        int32_t chairNo = -1;
+        WireUserRecord user = {};
+        std::map<uint32_t, std::vector<uint8_t>> lastBodies;
+    };
+    using Body = std::vector<uint8_t>;
+
+    static DWORD WINAPI ClientThread(void* parameter);
+    void Serve(Client& client);
+    // Handles one request; an awaited one gets its code and body for Reply.
+    void Handle(Client& client, const WireMessage& request, uint32_t& code, Body& body);
+    void Reply(Client& client, const WireMessage& request, uint32_t code, Body body);
+
+    void Enter(Client& client, const Body& data, uint32_t& code, Body& body);
+    void LeaveTable(Client& client, const Body& data);
+    void RemoveFromTable(Client& client);
+    void RelayToTable(const Client& from, uint32_t id, const void* data, uint32_t length, bool toSender);
+    Body UserList(int32_t tableNo);
+    Client* FindSeat(int32_t tableNo, int32_t chair);
+
+    void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    ServerOptions m_options;
+    SOCKET m_listen = INVALID_SOCKET;
+    int m_port = 0;
+    CServerScript m_script;
+    CPvkCriticalSection m_lock;  // the clients and their table places
+    std::vector<Client*> m_clients;
+    CPvkCriticalSection m_logLock;
+    FILE* m_log = nullptr;
+};

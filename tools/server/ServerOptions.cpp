@@ -1,0 +1,45 @@
+#include "tools/server/ServerOptions.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+bool ParseServerOptions(int argc, const char* const* argv, ServerOptions& options, std::string& error)
+{
+    bool haveKey = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (i + 1 >= argc) {
+            error = "missing value after " + name;
+            return false;
+        }
+        const char* value = argv[++i];
+        if (name == "--port") {
+            char* end = nullptr;
+            const long port = std::strtol(value, &end, 10);
+            if (*end != '\0' || port < 0 || port > 65535) {
+                error = "bad port";
+                return false;
+            }
+            options.port = static_cast<int>(port);
+        } else if (name == "--key") {
+            if (std::strlen(value) != 2 * GAME_KEY_SIZE || !ParseHexKey(value, options.key.bytes, GAME_KEY_SIZE)) {
+                error = "the key must be 32 hex digits";
+                return false;
+            }
+            haveKey = true;
+        } else if (name == "--log") {
+            options.logPath = value;
+        } else if (name == "--version") {
+            if (std::sscanf(value, "%d.%d", &options.versionMajor, &options.versionMinor) != 2) {
+                error = "the version must read M.m";
+                return false;
+            }
+        } else {
+            error = "unknown option " + name;
+            return false;
+        }
+    }
+    if (!haveKey) error = "--key is required";
+    return haveKey;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The test game server's command line:
+//   --port N       TCP port on 127.0.0.1 (default 21398; 0 lets the system choose)
+//   --key HEX      the 16-byte message key as 32 hex digits (required)
+//   --log FILE     one line per message received and sent
+//   --version M.m  the version the version check requires (default 5.1)
+#include <cstdint>
+#include <string>
+
+#include "framework/GameKeySettings.h"
+
+constexpr int SERVER_DEFAULT_PORT = 21398;
+
+struct ServerOptions {
+    int port = SERVER_DEFAULT_PORT;
+    GameKey key;
+    std::string logPath;
+    int versionMajor = 5;
+    int versionMinor = 1;
+};
+
+bool ParseServerOptions(int argc, const char* const* argv, ServerOptions& options, std::string& error);

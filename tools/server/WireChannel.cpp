@@ -1,0 +1,159 @@
+#include "tools/server/WireChannel.h"
+
+#include "net/PvkByteBuffer.h"
+#include "net/PvkFrame.h"
+#include "net/PvkMessage.h"
+#include "net/PvkRequest.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kKeyBits = 128;
+constexpr int kReceiveChunk = 4096;
+
+}  // namespace
+
+CWireChannel::CWireChannel(SOCKET socket, const uint8_t* key)
+    : m_socket(socket), m_receiver(this, PVK_MAX_PIECE)
+{
+    m_codec.key = key;
+    m_codec.keyBits = kKeyBits;
+    m_codec.cipherMethod = PVK_CIPHER_AES;
+    m_codec.compressMethod = 0;
+    m_receiver.SetIdentity(static_cast<uint32_t>(socket), 1);
+}
+
+CWireChannel::~CWireChannel()
+{
+    if (m_socket != INVALID_SOCKET) closesocket(m_socket);
+}
+
+void CWireChannel::Shutdown()
+{
+    shutdown(m_socket, SD_BOTH);
+}
+
+bool CWireChannel::SendAll(const void* bytes, uint32_t size)
+{
+    const char* p = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const int sent = send(m_socket, p, static_cast<int>(size), 0);
+        if (sent <= 0) return false;
+        p += sent;
+        size -= static_cast<uint32_t>(sent);
+    }
+    return true;
+}
+
+bool CWireChannel::SendRaw(const void* bytes, uint32_t size)
+{
+    CPvkAutoLock lock(&m_sendLock);
+    return SendAll(bytes, size);
+}
+
+bool CWireChannel::SendGreeting(const void* bytes, uint32_t size)
+{
+    CPvkAutoLock lock(&m_sendLock);
+    return SendAll(&size, sizeof size) && SendAll(bytes, size);
+}
+
+bool CWireChannel::WaitReadable(int timeoutMs)
+{
+    if (timeoutMs < 0) return true;
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(m_socket, &readable);
+    timeval wait = {timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    return select(0, &readable, nullptr, nullptr, &wait) == 1;
+}
+
+bool CWireChannel::ReceiveExact(void* bytes, uint32_t size, int timeoutMs)
+{
+    char* p = static_cast<char*>(bytes);
+    while (size > 0) {
+        if (!WaitReadable(timeoutMs)) return false;
+        const int got = recv(m_socket, p, static_cast<int>(size), 0);
+        if (got <= 0) return false;
+        p += got;
+        size -= static_cast<uint32_t>(got);
+    }
+    return true;
+}
+
+bool CWireChannel::ReadGreeting(std::vector<uint8_t>& bytes, uint32_t maxSize, int timeoutMs)
+{
+    uint32_t size = 0;
+    if (!ReceiveExact(&size, sizeof size, timeoutMs) || size > maxSize) return false;
+    bytes.resize(size);
+    return ReceiveExact(bytes.data(), size, timeoutMs);
+}
+
+bool CWireChannel::Send(uint32_t kind, uint32_t sequence, bool responseExpected, uint32_t id, const void* data,
+                        uint32_t length)
+{
+    RequestRecord record = {};
+    record.head.id = id;
+    record.length = static_cast<int32_t>(length);
+    record.data = static_cast<uint8_t*>(const_cast<void*>(data));
+    CPvkByteBuffer pieces;
+    if (!PvkEncodeMessage(record, m_codec, PVK_MAX_PIECE, pieces)) return false;
+    FrameHead head = {};
+    head.kind = kind;
+    head.sequence = sequence;
+    head.responseExpected = responseExpected ? 1 : 0;
+    CPvkAutoLock lock(&m_sendLock);
+    return PvkFramePieces(pieces, head, &m_serial, true, PVK_MAX_PIECE,
+                          [this](const uint8_t* frame, uint32_t size) { return SendAll(frame, size); });
+}
+
+void CWireChannel::Decode(CPvkByteBuffer& buffer, uint32_t kind)
+{
+    MessageContext context = {};
+    RequestRecord record = {};
+    if (PvkDecodeMessage(buffer.GetData(), buffer.GetSize(), &context, &record, m_codec, PVK_MAX_PIECE)) {
+        WireMessage message;
+        message.kind = kind;
+        message.sequence = context.sequence;
+        message.responseExpected = context.responseExpected;
+        message.id = record.head.id;
+        if (record.length > 0) message.data.assign(record.data, record.data + record.length);
+        m_ready.push_back(std::move(message));
+    }
+    PvkFreeRequestData(&record);
+}
+
+void CWireChannel::OnMessageComplete(CPvkByteBuffer& message)
+{
+    Decode(message, FRAME_KIND_MESSAGE);
+}
+
+void CWireChannel::OnResponseComplete(CPvkByteBuffer& response, uint32_t sequence)
+{
+    Decode(response, FRAME_KIND_RESPONSE);
+    m_receiver.ClearExpectedResponse(sequence);
+}
+
+WireReadResult CWireChannel::Read(WireMessage& message, int timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    while (m_ready.empty()) {
+        if (m_broken) return WireReadResult::kBroken;
+        int left = -1;
+        if (timeoutMs >= 0) {
+            left = timeoutMs - static_cast<int>(GetTickCount() - start);
+            if (left < 0) left = 0;
+        }
+        if (!WaitReadable(left)) return WireReadResult::kTimeout;
+        char chunk[kReceiveChunk];
+        const int got = recv(m_socket, chunk, sizeof chunk, 0);
+        if (got <= 0) return WireReadResult::kClosed;
+        if (m_receiver.Receive(reinterpret_cast<const uint8_t*>(chunk), static_cast<uint32_t>(got)) !=
+            PvkReceiveResult::kOk) {
+            m_broken = true;
+        }
+    }
+    message = std::move(m_ready.front());
+    m_ready.pop_front();
+    return WireReadResult::kMessage;
+}

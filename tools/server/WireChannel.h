@@ -1,0 +1,68 @@
+#pragma once
+// One blocking TCP connection that speaks the framed, encrypted messages: the greeting, then
+// frames. The server runs one per client; tests use one as a plain client.
+#include <winsock2.h>
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "net/PvkCodecTypes.h"
+#include "net/PvkFrameReceiver.h"
+#include "net/PvkLock.h"
+
+struct WireMessage {
+    uint32_t kind = 0;  // FRAME_KIND_MESSAGE or FRAME_KIND_RESPONSE
+    uint32_t sequence = 0;
+    uint32_t responseExpected = 0;
+    uint32_t id = 0;    // request id, reply code or notification id
+    std::vector<uint8_t> data;
+};
+
+enum class WireReadResult { kMessage, kTimeout, kClosed, kBroken };
+
+class CWireChannel : private IPvkFrameSink {
+public:
+    // Takes the connected socket; the key bytes must outlive the channel.
+    CWireChannel(SOCKET socket, const uint8_t* key);
+    ~CWireChannel();
+    CWireChannel(const CWireChannel&) = delete;
+    CWireChannel& operator=(const CWireChannel&) = delete;
+
+    // The greeting: a u32 length and that many bytes, with no frame.
+    bool SendGreeting(const void* bytes, uint32_t size);
+    bool ReadGreeting(std::vector<uint8_t>& bytes, uint32_t maxSize, int timeoutMs);
+
+    // Encodes and frames one message; safe from several threads.
+    bool Send(uint32_t kind, uint32_t sequence, bool responseExpected, uint32_t id, const void* data,
+              uint32_t length);
+    // Sends raw bytes as they are (for broken frames).
+    bool SendRaw(const void* bytes, uint32_t size);
+    // A new sequence for a message this side starts.
+    uint32_t NextSequence() { return static_cast<uint32_t>(InterlockedIncrement(&m_sequence)); }
+    // Makes the response to sequence acceptable (frames of kind 2 are refused otherwise).
+    void ExpectResponse(uint32_t sequence) { m_receiver.ExpectResponse(sequence); }
+
+    // The next complete message, waiting at most timeoutMs (-1: no limit).
+    WireReadResult Read(WireMessage& message, int timeoutMs);
+
+    // Ends the connection; a reader blocked on it returns kClosed.
+    void Shutdown();
+
+private:
+    void OnMessageComplete(CPvkByteBuffer& message) override;
+    void OnResponseComplete(CPvkByteBuffer& response, uint32_t sequence) override;
+    void Decode(CPvkByteBuffer& buffer, uint32_t kind);
+    bool SendAll(const void* bytes, uint32_t size);
+    bool ReceiveExact(void* bytes, uint32_t size, int timeoutMs);
+    bool WaitReadable(int timeoutMs);
+
+    SOCKET m_socket;
+    PvkCodecSettings m_codec;
+    CPvkFrameReceiver m_receiver;
+    CPvkCriticalSection m_sendLock;
+    volatile long m_serial = 0;
+    volatile long m_sequence = 0;
+    std::deque<WireMessage> m_ready;
+    bool m_broken = false;
+};
