@@ -43,7 +43,14 @@ public:
     HookedSocket() : CPvkSocket(nullptr, 0, 0, 0, TRUE, PVK_MAX_PIECE) {}
     bool partialSend = false;
     bool noWindow = false;
+    DWORD responseDelay = 0;    // a slow decode of every response
     using CPvkSocket::MarkPeersClosing;
+
+    BOOL OnResponseComplete(const uint8_t* buffer, uint32_t size, uint32_t sequence, PeerRecord* peer) override
+    {
+        Sleep(responseDelay);
+        return CPvkSocket::OnResponseComplete(buffer, size, sequence, peer);
+    }
 
 protected:
     uint32_t SendAll(const uint8_t* bytes, uint32_t size) override
@@ -433,4 +440,55 @@ TEST_F(PvkSocketTest, StartFailsWhenTheWorkerCannotGetReady)
     EXPECT_FALSE(ConnectToPeer(hooked, peer));
     EXPECT_LT(GetTickCount64() - start, 3000u);
     EXPECT_EQ(hooked.GetSocket(), INVALID_SOCKET);
+}
+
+TEST_F(PvkSocketTest, AResponseCompletedLateNeitherAnswersNorCancelsTheNextRequest)
+{
+    // The worker finishes the first response only after its request timed out and the next one
+    // was sent: it must not be taken as the next one's answer, nor clear its expectation.
+    HookedSocket slow;
+    slow.responseDelay = 300;
+    ASSERT_TRUE(ConnectToPeer(slow, peer));
+    RequestRecord response{};
+    BOOL timedOut = FALSE;
+    EXPECT_FALSE(Request(slow, "first", &response, &timedOut, 100));
+    EXPECT_TRUE(timedOut);
+    ASSERT_TRUE(Request(slow, "second", &response, &timedOut, 3000));
+    EXPECT_EQ(Text(response), "second");
+    PvkFreeRequestData(&response);
+    EXPECT_TRUE(Pump(1, 100).empty());
+    slow.Close();
+}
+
+TEST_F(PvkSocketTest, WhenTheServerSpeaksFirstItsGreetingIsAwaitedAndThrownAway)
+{
+    // A bare server: it sends its greeting, then one pushed message.
+    const SOCKET listener = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int size = sizeof(address);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+    Bytes body{'h', 'i'};
+    volatile long serial = 0;
+    const Bytes push = EncodeFrames(Record(77, body), AesCodec(), PVK_MAX_PIECE, FRAME_KIND_MESSAGE, 1, &serial);
+    std::thread server([&] {
+        const SOCKET connection = accept(listener, nullptr, nullptr);
+        send(connection, "WELCOME", 7, 0);
+        Sleep(300);  // the greeting arrives alone
+        send(connection, reinterpret_cast<const char*>(push.data()), static_cast<int>(push.size()), 0);
+        Sleep(300);
+        closesocket(connection);
+    });
+    socket.ConfigureCodec(kTestKey, 128, PVK_CIPHER_AES, 0);
+    EXPECT_TRUE(socket.Connect("127.0.0.1", ntohs(address.sin_port), 5, nullptr, GetCurrentThreadId(), 1, nullptr, 0,
+                               2000, 0));
+    const auto deliveries = Pump(1, 3000);
+    ASSERT_EQ(deliveries.size(), 1u);
+    EXPECT_EQ(deliveries[0].id, 77u);
+    server.join();
+    socket.Close();
+    closesocket(listener);
 }
