@@ -95,7 +95,9 @@ protected:
 
     virtual BOOL SendPieces(const CPvkByteBuffer& pieces, BOOL responseExpected, BOOL withCrc, const PeerPointer& peer,
                             uint32_t* sequence);
-    virtual BOOL SendFrame(const uint8_t* frame, uint32_t size, PeerRecord* peer);
+    // Sends whole frames (all of one message go out in one piece of work, so that the stack
+    // need not hold back its later frames); bytes left unsent in the middle break the stream.
+    virtual BOOL SendFrames(const uint8_t* frames, uint32_t size, PeerRecord* peer);
     virtual BOOL SendRaw(const void* bytes, int length);
     // Sends everything, waiting for the socket's write readiness when its buffer is full.
     // Returns the bytes sent.

@@ -33,13 +33,13 @@ BOOL CPvkSocket::SendRaw(const void* bytes, int length)
     return SendAll(block.GetData(), block.GetSize()) == block.GetSize();
 }
 
-BOOL CPvkSocket::SendFrame(const uint8_t* frame, uint32_t size, PeerRecord* peer)
+BOOL CPvkSocket::SendFrames(const uint8_t* frames, uint32_t size, PeerRecord* peer)
 {
     if (peer->sendBroken) return FALSE;
-    const uint32_t sent = SendAll(frame, size);
+    const uint32_t sent = SendAll(frames, size);
     if (sent == size) return TRUE;
     if (sent > 0) {
-        // The peer now reads the next frame's bytes as the rest of this one: out of step for good.
+        // The peer would read the next frame's bytes as the rest of this one: out of step for good.
         InterlockedExchange(&peer->sendBroken, 1);
         NotifyError();
     }
@@ -56,8 +56,11 @@ BOOL CPvkSocket::SendPieces(const CPvkByteBuffer& pieces, BOOL responseExpected,
     head.kind = FRAME_KIND_MESSAGE;
     head.sequence = *sequence;
     head.responseExpected = responseExpected ? 1 : 0;
+    CPvkByteBuffer frames;
+    if (!frames.Reserve(pieces.GetSize() + (pieces.GetSize() / m_maxPiece + 1) * sizeof(FramePrefix))) return FALSE;
     return PvkFramePieces(pieces, head, &peer->pieceSerial, withCrc || m_alwaysCrc, m_maxPiece,
-                          [&](const uint8_t* frame, uint32_t size) { return SendFrame(frame, size, peer.get()); });
+                          [&](const uint8_t* frame, uint32_t size) { return frames.Append(frame, size) == size; }) &&
+           SendFrames(frames.GetData(), frames.GetSize(), peer.get());
 }
 
 void CPvkSocket::ExpectResponse(uint32_t sequence, PeerRecord* peer)

@@ -74,8 +74,12 @@ BOOL CPvkSocket::ReceiveAll(const PeerPointer& peer, bool greeting, bool drainin
         const int got = recv(m_handle, reinterpret_cast<char*>(chunk), kChunkSize, 0);
         if (got <= 0) break;
         // The server's greeting is thrown away, like anything else that came with it.
-        if (greeting || FilterRawData(peer.get(), chunk, static_cast<uint32_t>(got))) continue;
-        if (peer->receiver.Receive(chunk, static_cast<uint32_t>(got)) == PvkReceiveResult::kRejected) return FALSE;
+        if (!greeting && !FilterRawData(peer.get(), chunk, static_cast<uint32_t>(got)) &&
+            peer->receiver.Receive(chunk, static_cast<uint32_t>(got)) == PvkReceiveResult::kRejected) {
+            return FALSE;
+        }
+        // A short chunk took everything there was; more data brings a new read event.
+        if (!draining && got < static_cast<int>(kChunkSize)) break;
     }
     return TRUE;
 }

@@ -9,24 +9,10 @@ namespace {
 
 constexpr uint32_t kLongestGreeting = 4096;
 
-// Waits up to 50 ms for the handle to become readable; false when the stop event is set.
-bool WaitReadable(SOCKET handle, HANDLE stop, bool* readable)
-{
-    fd_set set;
-    FD_ZERO(&set);
-    FD_SET(handle, &set);
-    timeval limit{0, 50000};
-    *readable = select(0, &set, nullptr, nullptr, &limit) == 1;
-    return WaitForSingleObject(stop, 0) != WAIT_OBJECT_0;
-}
-
-// Reads exactly size bytes, unless the connection ends or the peer stops.
-bool ReadExactly(SOCKET handle, HANDLE stop, uint8_t* bytes, uint32_t size)
+// Reads exactly size bytes, unless the connection ends.
+bool ReadExactly(SOCKET handle, uint8_t* bytes, uint32_t size)
 {
     for (uint32_t got = 0; got < size;) {
-        bool readable = false;
-        if (!WaitReadable(handle, stop, &readable)) return false;
-        if (!readable) continue;
         const int n = recv(handle, reinterpret_cast<char*>(bytes + got), static_cast<int>(size - got), 0);
         if (n <= 0) return false;
         got += static_cast<uint32_t>(n);
@@ -70,7 +56,20 @@ void CWirePeer::Stop()
 {
     SetEvent(m_stop);
     if (m_thread) {
+        // The thread blocks in recv or accept: the connection's end and a last connection of
+        // its own wake it.
+        {
+            CPvkAutoLock lock(&m_lock);
+            if (m_connection != INVALID_SOCKET) shutdown(m_connection, SD_BOTH);
+        }
+        const SOCKET waker = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<u_short>(m_port));
+        connect(waker, reinterpret_cast<sockaddr*>(&address), sizeof(address));
         WaitForSingleObject(m_thread, INFINITE);
+        closesocket(waker);
         CloseHandle(m_thread);
         m_thread = nullptr;
     }
@@ -88,11 +87,14 @@ DWORD WINAPI CWirePeer::ThreadProc(void* parameter)
 
 void CWirePeer::Serve()
 {
-    bool readable = false;
-    while (WaitReadable(m_listener, m_stop, &readable)) {
-        if (!readable) continue;
+    while (WaitForSingleObject(m_stop, 0) != WAIT_OBJECT_0) {
         const SOCKET connection = accept(m_listener, nullptr, nullptr);
-        if (connection != INVALID_SOCKET) ServeConnection(connection);
+        if (connection == INVALID_SOCKET) continue;
+        if (WaitForSingleObject(m_stop, 0) == WAIT_OBJECT_0) {
+            closesocket(connection);
+            break;
+        }
+        ServeConnection(connection);
     }
 }
 
@@ -105,10 +107,7 @@ void CWirePeer::ServeConnection(SOCKET connection)
         m_pushSequence = 0;
     }
     CPvkFrameReceiver receiver(this, m_maxPiece);
-    bool readable = false;
-    bool open = ReadGreeting(connection);
-    while (open && WaitReadable(connection, m_stop, &readable)) {
-        if (!readable) continue;
+    for (bool open = ReadGreeting(connection); open;) {
         uint8_t chunk[4096];
         const int n = recv(connection, reinterpret_cast<char*>(chunk), sizeof(chunk), 0);
         open = n > 0 && receiver.Receive(chunk, static_cast<uint32_t>(n)) == PvkReceiveResult::kOk;
@@ -121,13 +120,13 @@ void CWirePeer::ServeConnection(SOCKET connection)
 bool CWirePeer::ReadGreeting(SOCKET connection)
 {
     uint8_t word[4];
-    if (!ReadExactly(connection, m_stop, word, 4)) return false;
+    if (!ReadExactly(connection, word, 4)) return false;
     uint32_t length;
     std::memcpy(&length, word, 4);
     if (length > kLongestGreeting) return false;
     std::string greeting(reinterpret_cast<const char*>(word), 4);
     greeting.resize(4 + length);
-    if (!ReadExactly(connection, m_stop, reinterpret_cast<uint8_t*>(greeting.data()) + 4, length)) return false;
+    if (!ReadExactly(connection, reinterpret_cast<uint8_t*>(greeting.data()) + 4, length)) return false;
     CPvkAutoLock lock(&m_lock);
     m_greetings.push_back(greeting);
     return true;
@@ -185,13 +184,12 @@ bool CWirePeer::Send(uint32_t kind, uint32_t sequence, const RequestRecord& reco
         const uint32_t emptyPiece = PVK_FRAME_LENGTH_OVERHEAD;
         std::memcpy(first.data(), &emptyPiece, 4);
     }
-    CPvkAutoLock lock(&m_lock);
+    // All frames in one send, as the client sends them.
+    std::vector<uint8_t> wire;
     for (const auto& frame : frames) {
-        for (int copy = options.duplicate ? 2 : 1; copy > 0; --copy) {
-            if (!SendBytes(frame.data(), static_cast<uint32_t>(frame.size()))) return false;
-        }
+        for (int copy = options.duplicate ? 2 : 1; copy > 0; --copy) wire.insert(wire.end(), frame.begin(), frame.end());
     }
-    return true;
+    return SendBytes(wire.data(), static_cast<uint32_t>(wire.size()));
 }
 
 bool CWirePeer::SendBytes(const void* bytes, uint32_t size)
