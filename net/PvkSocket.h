@@ -56,7 +56,7 @@ public:
     virtual uint32_t GetObjectId() const;
     virtual uint32_t SetObjectId(uint32_t id);
     virtual BOOL IsConnected() const;
-    // Codec defaults of every later message in both directions.
+    // Codec defaults of every later message in both directions; set before connecting.
     virtual BOOL ConfigureCodec(const uint8_t* key, uint32_t keyBits, uint32_t cipherMethod, uint32_t compressMethod);
 
     // The peer record's hand-over of completed messages (worker thread).
@@ -112,7 +112,6 @@ protected:
     // Under the response lock: the response to sequence is expected (0 clears) and the peer's
     // response event is reset with it.
     virtual void ExpectResponse(uint32_t sequence, PeerRecord* peer);
-    virtual void GetExpectedResponse(uint32_t* sequence, uint32_t* lastPiece, PeerRecord* peer);
     virtual BOOL WaitPeerEvent(DWORD wait, const char* host, int port);
     virtual BOOL OnGreeting(PeerRecord* peer);
 
@@ -140,7 +139,6 @@ private:
     HANDLE m_exitEvent;             // manual reset; lives as long as the object
     HANDLE m_writeReadyEvent;       // automatic reset
     HANDLE m_readyEvent;            // manual reset
-    HWND m_notifyWindow = nullptr;
     volatile LONG m_readNotifications = 0;
     volatile LONG m_errorNotified = 0;
     volatile LONG m_closedNotified = 0;

@@ -70,11 +70,6 @@ void CPvkSocket::ExpectResponse(uint32_t sequence, PeerRecord* peer)
     ResetEvent(peer->responseEvent);
 }
 
-void CPvkSocket::GetExpectedResponse(uint32_t* sequence, uint32_t* lastPiece, PeerRecord* peer)
-{
-    peer->receiver.GetExpectedResponse(sequence, lastPiece);
-}
-
 BOOL CPvkSocket::OnResponseComplete(const uint8_t* buffer, uint32_t size, uint32_t sequence, PeerRecord* peer)
 {
     MessageContext context;

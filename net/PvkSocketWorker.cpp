@@ -34,7 +34,6 @@ void CPvkSocket::Run()
         if (window) DestroyWindow(window);
         return;
     }
-    m_notifyWindow = window;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         if (message.message == WM_SOCKET_THREAD_READY && !message.hwnd) {
             SetEvent(m_readyEvent);
@@ -57,7 +56,6 @@ void CPvkSocket::Run()
             DispatchMessageA(&message);
         }
     }
-    m_notifyWindow = nullptr;
     DestroyWindow(window);
 }
 

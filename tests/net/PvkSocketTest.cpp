@@ -492,3 +492,23 @@ TEST_F(PvkSocketTest, WhenTheServerSpeaksFirstItsGreetingIsAwaitedAndThrownAway)
     socket.Close();
     closesocket(listener);
 }
+
+TEST_F(PvkSocketTest, AFloodOfPushesArrivesWholeAndInOrder)
+{
+    // Far more than one read event takes: the worker comes back for the rest.
+    ASSERT_TRUE(ConnectToPeer(socket, peer));
+    const int count = 400;
+    std::thread pusher([&] {
+        for (int i = 0; i < count; ++i) {
+            Bytes body = Pattern(3000, static_cast<uint8_t>(i));
+            peer.Push(Record(1000 + i, body));
+        }
+    });
+    const auto deliveries = Pump(count, 20000);
+    pusher.join();
+    ASSERT_EQ(deliveries.size(), static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(deliveries[i].id, static_cast<uint32_t>(1000 + i));
+        EXPECT_EQ(deliveries[i].data, Pattern(3000, static_cast<uint8_t>(i))) << i;
+    }
+}
