@@ -167,8 +167,9 @@ TEST_F(SkinLibrary, ColoursByIndex)
 
 TEST_F(SkinLibrary, TitleButtonSendsTheSkinMenuMessageWithItsRectangle)
 {
-    HWND frame = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND frame = MakeWindow(WS_OVERLAPPEDWINDOW);
     ASSERT_NE(frame, nullptr);
+    ShowWindow(frame, SW_SHOWNA);  // shown without activation, which would wait for the display
     ASSERT_TRUE(load(SkinIni(1).c_str(), 1));
     ASSERT_TRUE(registerFrame(frame, 128));
 
