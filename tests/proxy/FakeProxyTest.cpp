@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/proxy/ProxyTestSupport.h"
 #include "tests/proxy/TestServer.h"
+#include "tests/proxy/TunnelPeer.h"
 
 namespace {
 
@@ -285,42 +285,27 @@ TEST(ProxyConnectorFake, AQuitMessageEndsTheWaitAndIsPostedAgain)
     EXPECT_EQ(msg.wParam, 7u);
 }
 
-namespace {
-
-// The next owner of a tunnel, on a thread of its own as the framed socket's worker is.
-class CNextOwner : public CAsyncSocket {
-public:
-    std::string received;
-    bool closed = false;
-
-protected:
-    void OnReceive(int) override
-    {
-        char chunk[64];
-        const int n = Receive(chunk, sizeof chunk);
-        if (n > 0) received.append(chunk, n);
-    }
-    void OnClose(int) override { closed = true; }
-};
-
-}  // namespace
-
-TEST(ProxyConnectorFake, TheTunnelMovesToAnOwnerOnAnotherThreadWithTheBytesAlreadyWaiting)
+TEST(ProxyConnectorFake, WhatTheProxySendsAfterItsReplyReachesTheFramedSocket)
 {
-    CTestServer proxy({{b({5, 1, 0}), b({5, 0})}, {kSocks5Request, kSocks5Granted + kTail}});
+    // The server's first message comes right behind the proxy's reply, in the same write.
+    Bytes body{'f', 'i', 'r', 's', 't'};
+    volatile long serial = 0;
+    const Bytes push = EncodeFrames(Record(211080, body), AesCodec(), 4000, FRAME_KIND_MESSAGE, 1, &serial);
+    CTestServer proxy({{b({5, 1, 0}), b({5, 0})},
+                       {kSocks5Request, kSocks5Granted + std::string(push.begin(), push.end())}},
+                      false);
     CPvkProxyConnector connector;
     ASSERT_TRUE(ConnectTimed(connector, {PROXY_TYPE_SOCKS5, "127.0.0.1", kTargetPort, proxy.Port(), nullptr, nullptr}).connected);
-    const SOCKET tunnel = connector.Detach();
-    std::string received;
-    std::thread owner([&] {
-        CNextOwner next;
-        if (!next.Attach(tunnel)) return;
-        PumpUntil([&] { return next.received.size() >= kTail.size(); }, 3000);
-        received = next.received;
-    });
-    owner.join();
-    EXPECT_EQ(received, kTail);
+    CPvkSocket socket(nullptr, 0, 0, 0, TRUE, 4000);
+    ASSERT_TRUE(HandOverTunnel(connector, socket));
     // The connector hears nothing more of the handle it let go of.
     EXPECT_EQ(connector.m_hSocket, INVALID_SOCKET);
     EXPECT_FALSE(connector.IsTunnelReady());
+
+    uint32_t id = 0;
+    std::string data;
+    ASSERT_TRUE(TakeSocketData(id, data, 3000));
+    EXPECT_EQ(id, 211080u);
+    EXPECT_EQ(data, "first");
+    socket.Close();
 }

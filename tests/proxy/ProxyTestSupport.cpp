@@ -1,15 +1,28 @@
 #include "tests/proxy/ProxyTestSupport.h"
 
+#include <gtest/gtest.h>
+
+#include "net/PvkSocketWindow.h"
+
 namespace {
 
-struct WinsockSession {
-    WinsockSession()
+// Winsock and the framed socket's window class, as the application sets them up at start.
+class ProxyEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
     {
         WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
+        ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
+        ASSERT_TRUE(PvkRegisterSocketWindowClass());
     }
-    ~WinsockSession() { WSACleanup(); }
-} winsock;
+    void TearDown() override
+    {
+        PvkUnregisterSocketWindowClass();
+        WSACleanup();
+    }
+};
+
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ProxyEnvironment);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The connector against the real proxy daemons that the test fixture starts on loopback
-// (dante, tinyproxy, microsocks); the tunnel ends at a loopback echo peer.
+// (dante, tinyproxy, microsocks). Behind them the socket layer's wire peer: the tunnel goes to
+// the framed socket, and its greeting and a request and reply must pass intact.
 #include "net/PvkProxyConnector.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "tests/proxy/ProxyTestSupport.h"
-#include "tests/proxy/TestServer.h"
+#include "tests/proxy/TunnelPeer.h"
 
 namespace {
 
@@ -65,12 +66,12 @@ TEST(ProxyConnectorReal, EveryKindConnectsThroughARealDaemonAndRefusalsFail)
                                     "and sets ZELK_PROXY_DAEMONS";
     for (const DaemonCase& c : kCases) {
         SCOPED_TRACE(c.label);
-        CTestServer target;  // echo
+        CEchoWirePeer peer;
         const std::string user = c.login ? daemons.Text(c.login, "user") : "";
         const std::string password = c.login ? (c.wrongPassword ? "wrong" : daemons.Text(c.login, "password")) : "";
         CPvkProxyConnector connector;
         const ConnectResult result =
-            ConnectTimed(connector, {c.type, "127.0.0.1", target.Port(), daemons.Port(c.daemon),
+            ConnectTimed(connector, {c.type, "127.0.0.1", static_cast<u_short>(peer.GetPort()), daemons.Port(c.daemon),
                                      c.login ? user.c_str() : nullptr, c.login ? password.c_str() : nullptr});
         EXPECT_EQ(result.error, c.error);
         if (c.error != PROXY_ERR_NONE) {
@@ -80,9 +81,13 @@ TEST(ProxyConnectorReal, EveryKindConnectsThroughARealDaemonAndRefusalsFail)
             continue;
         }
         ASSERT_TRUE(result.connected);
-        const SOCKET tunnel = connector.Detach();
-        const std::string greeting = std::string("greeting through ") + c.label;
-        EXPECT_EQ(RoundTrip(tunnel, greeting, greeting.size()), greeting);
-        closesocket(tunnel);
+        CPvkSocket socket(nullptr, 0, 0, 0, TRUE, 4000);
+        ASSERT_TRUE(HandOverTunnel(connector, socket));
+        const std::string text = std::string("request through ") + c.label;
+        EXPECT_EQ(ExchangeThroughTunnel(socket, 201001, text), text);
+        const auto greetings = peer.GetGreetings();
+        ASSERT_EQ(greetings.size(), 1u);
+        EXPECT_EQ(greetings[0], std::string("\x15\0\0\0", 4) + std::string(kTunnelHello, sizeof kTunnelHello));
+        socket.Close();
     }
 }

@@ -1,0 +1,54 @@
+#include "tests/proxy/TunnelPeer.h"
+
+void CEchoWirePeer::OnRequest(const MessageContext& context, const RequestRecord& request)
+{
+    if (!context.responseExpected) return;
+    Bytes data(request.data, request.data + request.length);
+    Reply(context.sequence, Record(request.head.id + 1, data));
+}
+
+BOOL HandOverTunnel(CPvkProxyConnector& connector, CPvkSocket& socket)
+{
+    socket.ConfigureCodec(kTestKey, 128, PVK_CIPHER_AES, 0);
+    const SOCKET tunnel = connector.Detach();
+    if (tunnel == INVALID_SOCKET) return FALSE;
+    return socket.Attach(tunnel, nullptr, GetCurrentThreadId(), 0, kTunnelHello, sizeof kTunnelHello, 10000, nullptr,
+                         0, 5);
+}
+
+std::string ExchangeThroughTunnel(CPvkSocket& socket, uint32_t requestId, const std::string& text)
+{
+    Bytes body(text.begin(), text.end());
+    MessageContext context{};
+    context.responseExpected = 1;
+    RequestRecord response{};
+    BOOL timedOut = FALSE;
+    if (!socket.Transact(context, Record(requestId, body), &response, &timedOut, 3000, 0, 0, TRUE, nullptr, 0))
+        return timedOut ? "<timed out>" : "<not sent>";
+    std::string answer = response.head.id == requestId + 1
+                             ? std::string(reinterpret_cast<const char*>(response.data), response.length)
+                             : "<reply code " + std::to_string(response.head.id) + ">";
+    PvkFreeRequestData(&response);
+    return answer;
+}
+
+bool TakeSocketData(uint32_t& id, std::string& data, DWORD wait)
+{
+    const ULONGLONG deadline = GetTickCount64() + wait;
+    for (;;) {
+        MSG message;
+        if (PeekMessageA(&message, nullptr, WM_SOCKET_DATA, WM_SOCKET_DATA, PM_REMOVE)) {
+            auto* context = reinterpret_cast<MessageContext*>(message.wParam);
+            auto* record = reinterpret_cast<RequestRecord*>(message.lParam);
+            id = record->head.id;
+            data.assign(reinterpret_cast<const char*>(record->data), record->data ? record->length : 0);
+            PvkFreeRequestData(record);
+            delete record;
+            delete context;
+            return true;
+        }
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_POSTMESSAGE);
+    }
+}
