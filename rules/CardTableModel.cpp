@@ -3,15 +3,21 @@
 #include "net/PvkLog.h"
 #include "rules/Cards.h"
 
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 CCardTableModel::CCardTableModel(const TableModelParams& params)
     : CTableModel(params),
       m_DeckSize(params.DeckSize),
       m_DeckCount(params.DeckCount),
       m_HandSlots(params.HandSlots),
-      m_BottomCards(params.BottomCards),
-      m_CountTableSize(params.CountTableSize),
+      m_BottomCardCount(std::clamp(params.BottomCards, 0, MAX_BOTTOM_CARDS)),
+      m_CountTableSize(std::clamp(params.CountTableSize, 0, COUNT_TABLE_SLOTS)),
       m_SuitStride(params.SuitStride),
-      m_RankTableSize(params.RankTableSize),
+      m_RankTableSize(std::clamp(params.RankTableSize, 0, COUNT_TABLE_SLOTS)),
       m_MinRunLengths(params.MinRunLengths),
       m_TurnSeconds(params.TurnSeconds),
       m_ReportedRuleValue(params.ReportedRuleValue),
@@ -20,6 +26,23 @@ CCardTableModel::CCardTableModel(const TableModelParams& params)
       m_DescendingBidThreshold(params.DescendingBidThreshold),
       m_DefaultBid(params.DefaultBid)
 {
+    CCardTableModel::Reset(true);
+}
+
+void CCardTableModel::Reset(bool full)
+{
+    CTableModel::Reset(full);
+    if (full) m_Dealer = m_FirstPlayer = -1;
+    m_Deck.clear();
+    for (auto& hand : m_Hands) hand.fill(0);
+    std::fill(std::begin(m_BottomCards), std::end(m_BottomCards), NO_CARD);
+    m_Bids.clear();
+    m_Contract = m_DefaultBid;
+    m_DealStart = 0;
+    m_MarkerIndex = -1;
+    m_MarkerCard = NO_CARD;
+    m_LastThrowTick = 0;
+    m_ThrowsSinceClear = 0;
 }
 
 int CCardTableModel::GetCardIndex(CardId id) const
@@ -54,41 +77,201 @@ int CCardTableModel::SumRankTable(const RankCountTable& table) const
     return SumInts(table.data(), m_RankTableSize);
 }
 
-namespace {
-
-int CountNonzero(const int* values, int n)
-{
-    int used = 0;
-    for (int i = 0; i < n; ++i)
-        if (values[i] != 0) ++used;
-    return used;
-}
-
-int FirstNonzero(const int* values, int n)
-{
-    for (int i = 0; i < n; ++i)
-        if (values[i] != 0) return i;
-    return -1;
-}
-
-}  // namespace
-
-int CCardTableModel::CountUsedIndexes(const CardCountTable& table) const
-{
-    return CountNonzero(table.data(), m_CountTableSize);
-}
-
 int CCardTableModel::CountDistinctRanks(const RankCountTable& table) const
 {
-    return CountNonzero(table.data(), m_RankTableSize);
-}
-
-int CCardTableModel::FirstUsedIndex(const CardCountTable& table) const
-{
-    return FirstNonzero(table.data(), m_CountTableSize);
+    return static_cast<int>(
+        std::count_if(table.begin(), table.begin() + m_RankTableSize, [](int c) { return c != 0; }));
 }
 
 int CCardTableModel::FirstUsedRank(const RankCountTable& table) const
 {
-    return FirstNonzero(table.data(), m_RankTableSize);
+    for (int v = 0; v < m_RankTableSize; ++v)
+        if (table[v] != 0) return v;
+    return -1;
+}
+
+void CCardTableModel::PrepareRound()
+{
+    Shuffle();
+    m_Banker = SelectBanker();
+    m_DealStart = 0;
+    m_Dealer = SelectDealer();
+    Deal();
+    m_MarkerIndex = m_DeckSize / 2;
+    m_MarkerCard = GetCardAt(m_MarkerIndex);
+    m_FirstPlayer = m_Banker;
+}
+
+void CCardTableModel::AppendDeckRecords(const std::vector<int>& permutation)
+{
+    for (int id : permutation)
+        m_Deck.push_back({id, GetSuit(id), GetRank(id), CARD_IN_DECK, -1, -1, 0});
+}
+
+void CCardTableModel::DealCardAt(int position, int chair)
+{
+    CardRecord& card = m_Deck[position];
+    card.State = CARD_DEALT;
+    card.Owner = chair;
+    const int index = GetCardIndex(card.Id);
+    if (index >= 0) ++m_Hands[chair][index];
+}
+
+void CCardTableModel::UncountCard(int chair, CardId id)
+{
+    const int index = GetCardIndex(id);
+    if (index >= 0 && IsValidChair(chair) && m_Hands[chair][index] > 0) --m_Hands[chair][index];
+}
+
+int CCardTableModel::FindCard(CardId id) const
+{
+    for (size_t p = 0; p < m_Deck.size(); ++p)
+        if (m_Deck[p].Id == id) return static_cast<int>(p);
+    return -1;
+}
+
+CardId CCardTableModel::GetCardAt(int position) const
+{
+    return position >= 0 && position < GetDeckCount() ? m_Deck[position].Id : NO_CARD;
+}
+
+int CCardTableModel::GetCardOwner(CardId id) const
+{
+    const int position = FindCard(id);
+    return position < 0 ? -1 : m_Deck[position].Owner;
+}
+
+int CCardTableModel::GetCardState(CardId id) const
+{
+    const int position = FindCard(id);
+    return position < 0 ? CARD_NOT_FOUND : m_Deck[position].State;
+}
+
+int CCardTableModel::GetHandCount(int chair) const
+{
+    return IsValidChair(chair) ? SumCountTable(m_Hands[chair]) : 0;
+}
+
+const CardCountTable* CCardTableModel::GetHandTable(int chair) const
+{
+    return IsValidChair(chair) ? &m_Hands[chair] : nullptr;
+}
+
+bool CCardTableModel::IsCardInHand(int chair, CardId id) const
+{
+    if (id == NO_CARD) return false;
+    const int position = FindCard(id);
+    return position >= 0 && m_Deck[position].State == CARD_DEALT &&
+           m_Deck[position].Owner == chair;
+}
+
+bool CCardTableModel::AreCardsInHandN(int chair, const CardId* list, int n) const
+{
+    if (CountCardsInList(list, n) == 0 || !AreCardsDistinct(list, n)) return false;
+    for (int i = 0; i < n; ++i)
+        if (list[i] != NO_CARD && !IsCardInHand(chair, list[i])) return false;
+    return true;
+}
+
+int CCardTableModel::GetHand(int chair, CardId* out, int n) const
+{
+    ClearCardList(out, n);
+    int count = 0;
+    for (const CardRecord& card : m_Deck)
+        if (count < n && card.State == CARD_DEALT && card.Owner == chair) out[count++] = card.Id;
+    return count;
+}
+
+bool CCardTableModel::MoveCard(CardId id, int chair)
+{
+    const int position = FindCard(id);
+    if (position < 0 || !IsValidChair(chair)) return false;
+    CardRecord& card = m_Deck[position];
+    if (card.State != CARD_DEALT || card.Owner == chair) return false;
+    UncountCard(card.Owner, id);
+    card.Owner = chair;
+    ++m_Hands[chair][GetCardIndex(id)];
+    return true;
+}
+
+int CCardTableModel::GetNextChairWithCards(int chair) const
+{
+    // One round of chairs at most.
+    for (int c = GetNextChair(chair), steps = 1; steps < m_ChairCount; c = GetNextChair(c), ++steps)
+        if (GetHandCount(c) > 0) return c;
+    return -1;
+}
+
+int CCardTableModel::GetCardPoints(CardId id) const
+{
+    const int rank = GetRank(id);
+    return rank == 4 ? 5 : (rank == 9 || rank == 12) ? 10 : 0;
+}
+
+int CCardTableModel::ProcessBid(const BidRecord& bid, bool& done)
+{
+    done = false;
+    if (static_cast<int>(m_Bids.size()) < MAX_BIDS) m_Bids.push_back(bid);
+    const bool descending = (m_Options & TMO_DESCENDING_BIDS) != 0;
+    if (!bid.Pass && (descending ? bid.Value <= m_DescendingBidThreshold
+                                 : bid.Value >= m_BidEndThreshold)) {
+        m_Contract = bid.Value;
+        m_Banker = bid.Chair;
+        done = true;
+    } else if ((m_Options & TMO_BIDDING_ROUND) && GetBidCount() >= m_ChairCount) {
+        // The best of the first round wins; a later equal bid replaces an earlier one.
+        bool anyBid = false;
+        for (int i = 0; i < m_ChairCount; ++i) {
+            const BidRecord& b = m_Bids[i];
+            if (b.Pass) continue;
+            if (descending ? b.Value <= m_Contract : b.Value >= m_Contract) {
+                m_Contract = b.Value;
+                m_Banker = b.Chair;
+            }
+            anyBid = true;
+        }
+        if (!anyBid) m_Contract = m_DefaultBid;
+        done = true;
+    }
+    if (!done) SetCurrentChair(GetNextChair(GetCurrentChair()));
+    return 1;
+}
+
+int CCardTableModel::EndBidding()
+{
+    ClearStatusBits(TS_BIDDING);
+    GiveTurnToBanker();
+    for (int c = 0; c < m_ChairCount; ++c) m_Sides[c] = c == m_Banker ? 0 : 1;
+    return 1;
+}
+
+bool CCardTableModel::ApplyTestDeck(std::vector<int>& permutation, const std::string& iniPath,
+                                    bool write) const
+{
+    const char* path = iniPath.c_str();
+    if (GetPrivateProfileIntA("Card", "Made", 0, path) == 0) {
+        if (write) {
+            std::string total;
+            for (int id : permutation) total += std::to_string(id) + "|";
+            WritePrivateProfileStringA("Card", "Total", total.c_str(), path);
+        }
+        return false;
+    }
+    std::vector<char> text(4096, '\0');
+    GetPrivateProfileStringA("Card", "Total", "", text.data(), static_cast<DWORD>(text.size()), path);
+    // The file must name every card of the deck exactly once.
+    std::vector<int> deck;
+    std::vector<bool> seen(m_DeckSize, false);
+    for (char* field = text.data(); *field != '\0' && static_cast<int>(deck.size()) < m_DeckSize;) {
+        char* end = nullptr;
+        const long id = std::strtol(field, &end, 10);
+        if (end == field || (*end != '|' && *end != '\0')) return false;
+        if (id < 0 || id >= m_DeckSize || seen[id]) return false;
+        seen[id] = true;
+        deck.push_back(static_cast<int>(id));
+        field = *end == '|' ? end + 1 : end;
+    }
+    if (static_cast<int>(deck.size()) != m_DeckSize || permutation.size() < deck.size()) return false;
+    std::copy(deck.begin(), deck.end(), permutation.begin());
+    return true;
 }

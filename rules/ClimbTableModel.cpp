@@ -3,14 +3,103 @@
 #include <algorithm>
 
 CClimbTableModel::CClimbTableModel(const TableModelParams& params)
-    : CCardTableModel(params), m_WildIndexes{}, m_WildCount(0)
+    : CCardTableModel(params)
 {
+    CClimbTableModel::Reset(true);
 }
 
-void CClimbTableModel::Reset(bool)
+void CClimbTableModel::Reset(bool full)
 {
+    CCardTableModel::Reset(full);
     m_WildIndexes.fill(0);
     m_WildCount = 0;
+    m_TableChair = -1;
+    m_TableType = 0;
+    std::fill(std::begin(m_TableCards), std::end(m_TableCards), NO_CARD);
+    std::fill(std::begin(m_FinishOrder), std::end(m_FinishOrder), -1);
+    m_FinishCount = 0;
+}
+
+int CClimbTableModel::RecordThrow(int chair, const CardId* cards, uint32_t bits)
+{
+    m_TableChair = chair;
+    m_TableType = bits;
+    std::copy(cards, cards + THROW_SLOTS, m_TableCards);
+    ++m_ThrowsSinceClear;
+    return 1;
+}
+
+int CClimbTableModel::ClearTable()
+{
+    m_TableChair = -1;
+    m_TableType = 0;
+    std::fill(std::begin(m_TableCards), std::end(m_TableCards), NO_CARD);
+    m_ThrowsSinceClear = 0;
+    return 1;
+}
+
+void CClimbTableModel::BeginPlay()
+{
+    SetStatusBits(TS_PLAYING | TS_THROWING);
+}
+
+uint32_t CClimbTableModel::EndPlay()
+{
+    ClearStatusBits(TS_THROWING | TS_MUST_BEAT);
+    m_TableChair = -1;
+    m_TableType = 0;
+    std::fill(std::begin(m_TableCards), std::end(m_TableCards), NO_CARD);
+    return GetStatus();
+}
+
+int CClimbTableModel::GetFinisher(int place) const
+{
+    return place >= 0 && place < m_FinishCount ? m_FinishOrder[place] : -1;
+}
+
+void CClimbTableModel::AppendFinisher(int chair)
+{
+    if (m_FinishCount < MAX_CHAIRS && IsValidChair(chair)) m_FinishOrder[m_FinishCount++] = chair;
+}
+
+int CClimbTableModel::AdvanceAfterThrow(bool& newRound)
+{
+    newRound = false;
+    SetCurrentChair(GetNextChair(GetCurrentChair()));
+    for (int steps = 0; steps < m_ChairCount && GetCurrentChair() != m_TableChair; ++steps) {
+        if (GetHandCount(GetCurrentChair()) > 0) return GetCurrentChair();
+        SetCurrentChair(GetNextChair(GetCurrentChair()));
+    }
+    if (GetCurrentChair() != m_TableChair) return GetCurrentChair();
+    // Back at the last thrower: a new round, led by the next chair holding cards when it is out.
+    newRound = true;
+    if (GetHandCount(m_TableChair) == 0) {
+        const int next = GetNextChairWithCards(m_TableChair);
+        if (next >= 0) SetCurrentChair(next);
+    }
+    return GetCurrentChair();
+}
+
+int CClimbTableModel::AdvanceTurn()
+{
+    for (int steps = 0; steps < m_ChairCount; ++steps) {
+        SetCurrentChair(GetNextChair(GetCurrentChair()));
+        if (GetHandCount(GetCurrentChair()) > 0) break;
+    }
+    return GetCurrentChair();
+}
+
+void CClimbTableModel::FillFinishResult(GameResultRecord& record) const
+{
+    record.FirstOut = GetFinisher(0);
+    record.LastHolder = -1;
+    if (m_FinishCount < m_ChairCount - 1) return;
+    for (int c = 0; c < m_ChairCount; ++c) {
+        if (GetHandCount(c) > 0) {
+            record.LastHolder = c;
+            break;
+        }
+    }
 }
 
 void CClimbTableModel::SetWildIndexes(const int* indexes, int n)

@@ -16,6 +16,24 @@ public:
 
     void Reset(bool full) override;
 
+    // The play lying on the table and the finishing order.
+    int GetTableChair() const { return m_TableChair; }
+    uint32_t GetTableType() const { return m_TableType; }
+    const CardId* GetTableCards() const { return m_TableCards; }
+    virtual int RecordThrow(int chair, const CardId* cards, uint32_t bits);
+    int ClearTable();
+    void ClearMustBeat() { ClearStatusBits(TS_MUST_BEAT); }
+    void BeginThrowing() { SetStatusBits(TS_THROWING | TS_MUST_BEAT); }
+    void BeginPlay() override;
+    uint32_t EndPlay() override;
+    int GetFinishCount() const { return m_FinishCount; }
+    int GetFinisher(int place) const;
+    // The turn after a throw or a pass: the next chair holding cards, or the last thrower again
+    // (newRound set; when it went out, the next chair holding cards leads).
+    int AdvanceAfterThrow(bool& newRound);
+    // The next chair holding cards; one round of chairs at most.
+    int AdvanceTurn();
+
     // Wild list: the count-table indexes that count as wild cards.
     void SetWildIndexes(const int* indexes, int n);
     bool IsWildIndex(int index) const;
@@ -83,6 +101,15 @@ protected:
         return bit;
     }
 
+    // The first chair out, and the one still holding cards when all others are out.
+    void FillFinishResult(GameResultRecord& record) const;
+    void AppendFinisher(int chair);
+
     std::array<int, COUNT_TABLE_SLOTS> m_WildIndexes;
     int m_WildCount;
+    int m_TableChair;
+    uint32_t m_TableType;
+    CardId m_TableCards[THROW_SLOTS];
+    int m_FinishOrder[MAX_CHAIRS];
+    int m_FinishCount;
 };

@@ -2,17 +2,50 @@
 
 #include "rules/Cards.h"
 
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
 CZelkTableModel::CZelkTableModel(const TableModelParams& params) : CClimbTableModel(params)
 {
-    Reset(true);
+    if (params.ChairCount != ZELK_CHAIRS) throw std::invalid_argument("the game has three chairs");
+    CZelkTableModel::Reset(true);
+}
+
+void CZelkTableModel::ResetGameState()
+{
+    // Both joker kinds are wild.
+    const int jokers[] = {JOKER_SUIT * m_SuitStride + 1, JOKER_SUIT * m_SuitStride + 2};
+    SetWildIndexes(jokers, 2);
+    m_BankerHoldsAllJokers = m_FourJokerPlay = false;
+    m_FourthJokerChair = -1;
+    for (int c = 0; c < ZELK_CHAIRS; ++c) m_ChairRecords[c] = {c, -1, 0, 0, 0};
+    std::memset(m_RewardsA, 0, sizeof(m_RewardsA));
+    std::memset(m_RewardsB, 0, sizeof(m_RewardsB));
+    std::fill(&m_SetAside[0][0], &m_SetAside[0][0] + 6, NO_CARD);
+    m_ResultDone = false;
+    m_ResultCode = 0;
+    m_Result = GameResultRecord{};
 }
 
 void CZelkTableModel::Reset(bool full)
 {
     CClimbTableModel::Reset(full);
-    // Both joker kinds are wild.
-    const int jokers[] = {JOKER_SUIT * m_SuitStride + 1, JOKER_SUIT * m_SuitStride + 2};
-    SetWildIndexes(jokers, 2);
+    ResetGameState();
+    if (full) {
+        std::fill(std::begin(m_LastScores), std::end(m_LastScores), 0);
+        std::fill(std::begin(m_TotalScores), std::end(m_TotalScores), 0);
+        std::fill(std::begin(m_ReportedWords), std::end(m_ReportedWords), 0);
+    }
+}
+
+void CZelkTableModel::ResetGame()
+{
+    CClimbTableModel::ResetGame();
+    ResetGameState();
+    std::fill(std::begin(m_LastScores), std::end(m_LastScores), 0);
+    std::fill(std::begin(m_TotalScores), std::end(m_TotalScores), 0);
+    std::fill(std::begin(m_ReportedWords), std::end(m_ReportedWords), 0);
 }
 
 int CZelkTableModel::GetSuit(CardId id) const

@@ -2,17 +2,69 @@
 // This game's rules engine: the 108-card encoding, the combinations of the game with jokers
 // standing in at the highest workable value, and the comparison of plays.
 #include "rules/ClimbTableModel.h"
+#include "rules/protocol/GameRequests.h"
 
 #include <vector>
 
 // Fewest cards of a bomb.
 constexpr int BOMB_MIN_CARDS = 4;
+constexpr int ZELK_CHAIRS = 3;
+// GetGameResult: the settlement would have created silver and was zeroed.
+constexpr int RESULT_ZEROED = -1;
 
 class CZelkTableModel : public CClimbTableModel {
 public:
+    // The game has three chairs: any other chair count is refused (std::invalid_argument).
     explicit CZelkTableModel(const TableModelParams& params);
 
     void Reset(bool full) override;
+    void ResetGame() override;
+
+    // The table: 33 cards dealt to each chair, the banker takes the three bottom jokers and
+    // the two others three set-aside cards each.
+    bool CheckDeck() const override;
+    // The permutation loaded as the deck, with jokers moved to the three bottom positions.
+    void LoadDeck(std::vector<int> permutation);
+    void GiveCards(int chair, const CardId* list, int n);
+    // Takes a throw's cards out of the chair's hand and counts the throw.
+    void RemoveCards(int chair, const CardId* list);
+    int GetFourthJokerChair() const { return m_FourthJokerChair; }
+    bool DoesBankerHoldAllJokers() const { return m_BankerHoldsAllJokers; }
+    const CardId* GetSetAside(int group) const { return m_SetAside[group]; }
+    bool IsGameRunning() const { return (GetStatus() & TS_PLAYING) != 0; }
+    // The owner's flag word of a chair: non-zero makes its turn count as timed out at once.
+    void SetChairFlagWord(int chair, int flag);
+    bool IsTurnTimedOut(int chair) const;
+
+    // The throw check: the cards are the chair's, form the claimed combination (every claimed
+    // bit one that the cards read as) and beat the table; out gets the cards (or -1s).
+    bool ValidateThrow(int chair, const CardId* cards, uint32_t claimed, CardId* out) const;
+    // The table keeps one reading of a throw: the bomb when it is one.
+    int RecordThrow(int chair, const CardId* cards, uint32_t bits) override;
+    // The throw of a chair whose time ran out (it leads): the whole hand when it is jokers and
+    // one value, else one card of its lowest value. Answers whether the throw classified.
+    bool MakeAutoPlay(ThrowRequest& request) const;
+    // The 讨赏 count of a chair after one more bomb play (0 and no change for other plays).
+    int CountRewards(int chair, const CardId* cards, int n);
+    int GetRewardCount(int chair) const;
+    int GetThrowCount(int chair) const;
+    // A chair out of cards (or forced out): appended to the finishing order; the end flags.
+    uint32_t RecordFinisher(int chair, bool forced);
+    int GetEscapeShare(int leaver, int chair, int amount) const;
+
+    int GetGameInfoSize() const override { return sizeof(GameInfoRecord); }
+    int GetGameInfo(void* record, int size, int chair, bool noHands) const override;
+    int GetGameStartSize() const override { return sizeof(GameStartRecord); }
+    int GetGameStart(void* record, int size, int chair, bool noHands) const override;
+    int GetGameResultSize() const override { return sizeof(GameResultRecord); }
+    // Computes the result once per game; later calls rewrite only what depends on chair.
+    // 1, RESULT_ZEROED, or 0 when size is too small.
+    int GetGameResult(void* record, int size, int chair) override;
+
+    int CalcSettlement(const GameResultRecord& record, int* units) const override;
+    bool IsWinningChair(const GameResultRecord& record, int chair) const override;
+    int CalcBaseScore(int requested) const override;
+    int AssignSides() override;
 
     int GetSuit(CardId id) const override;
     int GetRank(CardId id) const override;
@@ -94,7 +146,43 @@ public:
                          int max) const;
     int PickWildCards(const CardId* hand, CardId* out, int capacity, int& n, int max) const;
 
+protected:
+    int SelectBanker() override;
+    int SelectDealer() override { return m_Banker; }
+    void Shuffle() override;
+    void Deal() override;
+    int OnAfterDeal() override;
+    int SettleRewards(const GameResultRecord& record, int* scoreChanges,
+                      int* silverChanges) const override;
+
 private:
+    void ResetGameState();
+    template <typename Record>
+    void FillRecordHead(Record& record) const;
+    // The rewards that the end of the game adds: bombs kept in the hands and the jokers.
+    void AddEndRewards();
+    int CountJokers(int chair) const;
+
+    // Per chair: side, throws made, 讨赏 count and the owner's flag word.
+    struct ChairRecord {
+        int Chair, Side, Throws, Rewards, Flags;
+    } m_ChairRecords[ZELK_CHAIRS];
+    // Bomb plays per chair: A(4..6), A(5..6), A(6), A(7), A(8), same colour, four jokers; and
+    // by natural cards 4, 5, 6, 7, 8.
+    enum { A456, A56, A6, A7, A8, SAME_COLOUR, FOUR_JOKERS, GROUP_A };
+    int m_RewardsA[ZELK_CHAIRS][GROUP_A];
+    int m_RewardsB[ZELK_CHAIRS][5];
+    int m_LastScores[ZELK_CHAIRS];
+    int m_TotalScores[ZELK_CHAIRS];
+    bool m_BankerHoldsAllJokers;
+    bool m_FourJokerPlay;
+    int m_FourthJokerChair;
+    int m_ReportedWords[ZELK_CHAIRS];
+    CardId m_SetAside[2][3];
+    bool m_ResultDone;
+    int m_ResultCode;
+    GameResultRecord m_Result;
+
     // The play split into its jokers and the rank table of its natural cards.
     struct WildSplit {
         int Wilds = 0;

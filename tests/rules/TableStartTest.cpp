@@ -1,0 +1,170 @@
+#include "rules/LevelTables.h"
+#include "tests/rules/TableEngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+TEST(TableStart, ChecksAndTheirCodesChangeNothingWhenRefused)
+{
+    struct Row {
+        const char* what;
+        int silver, score;
+        int minSilver, minScore, maxScore, perPlayer;
+        int code, chair;
+    };
+    const Row rows[] = {
+        {"deposit", 500, 100, 1000, -100, 1000, 10, START_DEPOSIT_LOW, 0},
+        {"score low", 5000, 100, 1000, 200, 1000, 10, START_SCORE_LOW, 0},
+        {"score high", 5000, 100, 1000, -100, 50, 10, START_SCORE_HIGH, 0},
+        {"player games", 5000, 100, 1000, -100, 1000, 0, START_PLAYER_LIMIT, 0},
+        {"starts", 5000, 100, 1000, -100, 1000, 10, 1, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CTestTable table;
+        table.SeatPlayers(row.silver, row.score, CHF_SILVER);
+        GameStartParams params = OpenStart();
+        params.MinSilver = row.minSilver;
+        params.MinScore = row.minScore;
+        params.MaxScore = row.maxScore;
+        params.GamesPerPlayer = row.perPlayer;
+        int chair = 99;
+        EXPECT_EQ(table.StartGame(chair, params), row.code);
+        if (row.code == 1) {
+            EXPECT_EQ(table.GetGameNumber(), 1);
+            EXPECT_TRUE(table.IsGameRunning());
+            EXPECT_EQ(table.GetPlayerAt(2)->GamesAtTable, 1);
+            continue;
+        }
+        EXPECT_EQ(chair, row.chair);
+        // Nothing counted, stored or dealt.
+        EXPECT_EQ(table.GetGameNumber(), 0);
+        EXPECT_EQ(table.GetSilverUnit(), 0);
+        EXPECT_EQ(table.GetBaseScore(), 0);
+        EXPECT_EQ(table.GetStatus(), 0u);
+        EXPECT_EQ(table.GetDeckCount(), 0);
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(table.GetPlayerAt(c)->GamesAtTable, 0);
+    }
+}
+
+TEST(TableStart, EmptyChairAndTableLimit)
+{
+    CTestTable table;
+    auto user = std::make_unique<CTableUser>();
+    user->UserId = 7;
+    table.AddPlayer(std::move(user), 0);
+    int chair = -1;
+    EXPECT_EQ(table.StartGame(chair, OpenStart()), START_EMPTY_CHAIR);
+    EXPECT_EQ(chair, 1);
+
+    CTestTable full;
+    full.SeatPlayers(1000, 100);
+    GameStartParams params = OpenStart();
+    params.GamesPerTable = 1;
+    EXPECT_EQ(full.StartGame(chair, params), 1);
+    full.Reset(false);
+    EXPECT_EQ(full.StartGame(chair, params), START_TABLE_LIMIT);
+    EXPECT_EQ(full.GetGameNumber(), 1);
+    EXPECT_EQ(full.GetPlayerAt(0)->GamesAtTable, 1);
+}
+
+TEST(TableStart, BankerStaysAndResetsKeepOrClearTheSequence)
+{
+    CTestTable table;
+    table.SetRandomSeed(3);
+    table.SeatPlayers(1000, 100);
+    int chair = -1;
+    ASSERT_EQ(table.StartGame(chair, OpenStart()), 1);
+    const int banker = table.GetBanker();
+    table.Reset(false);
+    EXPECT_EQ(table.GetGameNumber(), 1);
+    EXPECT_EQ(table.GetBanker(), banker);
+    ASSERT_EQ(table.StartGame(chair, OpenStart()), 1);
+    EXPECT_EQ(table.GetBanker(), banker);  // the banker of the first game keeps the role
+    table.ResetGame();
+    EXPECT_EQ(table.GetGameNumber(), 0);
+    EXPECT_EQ(table.GetBanker(), 0);
+}
+
+TEST(TableStart, TheGameNeedsThreeChairs)
+{
+    TableModelParams params = CLIENT_TABLE_MODEL_PARAMS;
+    params.ChairCount = 4;
+    EXPECT_THROW(CZelkTableModel engine(params), std::invalid_argument);
+}
+
+TEST(TableStart, LevelIndexes)
+{
+    struct Row {
+        int value, scale, level;
+    };
+    const Row rows[] = {{-5, 1, 0}, {0, 1, 0},      {9, 1, 0},   {10, 1, 1},
+                        {99, 1, 3}, {86640, 1, 19}, {1 << 30, 1, 19}, {100, 2, 2}};
+    for (const Row& row : rows)
+        EXPECT_EQ(GetLevelIndex(row.value, row.scale), row.level) << row.value << " " << row.scale;
+    const int scores[] = {250, 40, 100};
+    EXPECT_EQ(LookupLevelValue(scores, 3, 1), 3);  // the value of level 2, the lowest score's
+    const int silver[] = {450, 1000};
+    EXPECT_EQ(GetDepositValue(silver, 25, 2), 4 * 3);
+}
+
+TEST(TableStart, UsersAndLookerOns)
+{
+    CTestTable table;
+    table.SeatPlayers(1000, 100);
+    auto watcher = std::make_unique<CTableUser>();
+    watcher->UserId = 50;
+    EXPECT_TRUE(table.AddLookerOn(std::move(watcher), 1));
+    EXPECT_TRUE(table.IsLookerOn(50));
+    EXPECT_FALSE(table.IsPlayer(50));
+    EXPECT_NE(table.FindLookerOn(50), nullptr);
+    auto twice = std::make_unique<CTableUser>();
+    twice->UserId = 2;
+    EXPECT_FALSE(table.AddLookerOn(std::move(twice), 0));  // the id is seated already
+    EXPECT_TRUE(table.RemoveLookerOn(50));
+    EXPECT_FALSE(table.IsLookerOn(50));
+    EXPECT_FALSE(table.RemoveLookerOn(50));
+
+    table.SetHostUserId(2);
+    std::unique_ptr<CTableUser> kept;
+    EXPECT_EQ(table.RemovePlayer(2, &kept), 1);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->UserId, 2);
+    EXPECT_EQ(table.GetPlayerAt(1), nullptr);
+    EXPECT_EQ(table.RemovePlayer(2), -1);
+    // The host leaving passes the role to the first user left.
+    table.SetHostUserId(3);
+    EXPECT_EQ(table.RemovePlayer(3), 2);
+    EXPECT_EQ(table.GetHostUserId(), 1);
+    EXPECT_TRUE(table.IsHostChanged());
+    EXPECT_EQ(table.RemovePlayer(1), 0);
+    EXPECT_EQ(table.GetHostUserId(), 0);
+    EXPECT_FALSE(table.HasUsers());
+}
+
+TEST(TableStart, CountedRequestsAndRandomRanges)
+{
+    CTestTable table;
+    table.SeatPlayers(1000, 100);
+    EXPECT_TRUE(table.CountChairRequest(1));
+    EXPECT_TRUE(table.CountChairRequest(1));
+    EXPECT_TRUE(table.CountChairRequest(1));
+    EXPECT_FALSE(table.CountChairRequest(1));
+    table.Reset(false);
+    EXPECT_TRUE(table.CountChairRequest(1));
+
+    CTableRandom random(1);
+    EXPECT_EQ(random.RandomBelow(0), 0);
+    EXPECT_EQ(random.RandomBelow(-3), 0);
+    for (int i = 0; i < 200; ++i) {
+        const int r = random.RandomBelow(3);
+        EXPECT_TRUE(r >= 0 && r < 3);
+        int d1 = 0, d2 = 0;
+        random.RollTwoDice(d1, d2);
+        EXPECT_TRUE(d1 >= 1 && d1 <= 6 && d2 >= 1 && d2 <= 6);
+    }
+    auto order = random.MakeRandomPermutation(108);
+    std::sort(order.begin(), order.end());
+    for (int i = 0; i < 108; ++i) EXPECT_EQ(order[i], i);
+}
