@@ -135,7 +135,7 @@ SOCKET CAsyncSocket::Detach()
 {
     const SOCKET handle = m_hSocket;
     if (handle == INVALID_SOCKET) return INVALID_SOCKET;
-    AsyncSelect(0);
+    AsyncSelect(0);  // before the purge, so that no notice can follow it
     u_long nonBlocking = 0;
     ioctlsocket(handle, FIONBIO, &nonBlocking);
     CAsyncSocketWindow::ForThisThread().Remove(handle);
@@ -183,8 +183,10 @@ int CAsyncSocket::Receive(void* data, int length, int flags)
 void CAsyncSocket::Close()
 {
     if (m_hSocket == INVALID_SOCKET) return;
-    CAsyncSocketWindow::ForThisThread().Remove(m_hSocket);
-    closesocket(m_hSocket);
+    // Closed first, so that no notice for the handle can be queued after the purge.
+    const SOCKET handle = m_hSocket;
+    closesocket(handle);
+    CAsyncSocketWindow::ForThisThread().Remove(handle);
     m_hSocket = INVALID_SOCKET;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,4 +131,29 @@ TEST(CAsyncSocket, AttachTakesOverAHandle)
     EXPECT_FALSE(socket.Attach(handle));  // one handle per object
     EXPECT_EQ(socket.Send("abc", 3), 3);
     EXPECT_TRUE(PumpUntil([&] { return Saw(socket, "close") && socket.received == "xyz"; }, 3000));
+}
+
+TEST(CAsyncSocket, NoticesQueuedForAClosedHandleNeverReachItsSuccessor)
+{
+    CTestServer server({{"", "data", true}});
+    CRecordingSocket first;
+    ASSERT_TRUE(first.Create());
+    first.Connect("127.0.0.1", server.Port());
+    ASSERT_TRUE(PumpUntil([&] { return Saw(first, "connect"); }, 3000));
+    Sleep(300);  // the data and the close are queued as notices for the first handle, unread
+    const SOCKET reused = first.m_hSocket;
+    first.Close();
+
+    // The system hands out the freed handle value again; take sockets until it comes back.
+    std::vector<std::unique_ptr<CRecordingSocket>> successors;
+    CRecordingSocket* successor = nullptr;
+    for (int i = 0; i < 64 && !successor; ++i) {
+        successors.push_back(std::make_unique<CRecordingSocket>());
+        ASSERT_TRUE(successors.back()->Create());
+        if (successors.back()->m_hSocket == reused) successor = successors.back().get();
+    }
+    ASSERT_NE(successor, nullptr) << "the handle value was not given out again";
+    PumpUntil([] { return false; }, 200);
+    EXPECT_TRUE(successor->events.empty());
+    EXPECT_FALSE(Saw(first, "receive") || Saw(first, "close"));
 }
