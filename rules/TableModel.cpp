@@ -213,6 +213,26 @@ void CTableModel::SetEntryTick(int chair, uint32_t tick)
     if (IsValidChair(chair)) m_EntryTicks[chair] = tick;
 }
 
+bool CTableModel::GetReadyList(ReadyList& out, const LevelTitleMap& titles) const
+{
+    for (int c = 0; c < m_ChairCount; ++c)
+        if (!(m_SeatFlags[c] & SEAT_READY)) return false;
+    out.ChairCount = m_ChairCount;
+    for (int c = 0; c < m_ChairCount; ++c) {
+        const CTableUser* user = m_Chairs[c];
+        if (user == nullptr) return false;
+        ReadyListEntry& entry = out.Entries[c];
+        entry.UserId = user->UserId;
+        entry.Chair = c;
+        entry.Score = user->Score;
+        entry.Silver = user->Silver;
+        entry.Level = user->Level;
+        const auto title = titles.find(user->Level);
+        if (title != titles.end()) std::memcpy(entry.Title, title->second.Title, sizeof(entry.Title));
+    }
+    return true;
+}
+
 bool CTableModel::AllChairsHave(uint32_t bits) const
 {
     return AllHaveBits(m_ChairFlags, m_ChairCount, bits);

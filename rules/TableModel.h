@@ -82,6 +82,20 @@ struct TableStatus {
     int32_t StatusExtra;
     int32_t Zeros[7];
 };
+// The players of a table whose seats are all ready.
+struct ReadyListEntry {
+    int32_t UserId;
+    int32_t Chair;
+    int32_t Score;
+    int32_t Silver;
+    int32_t Level;
+    char Title[32];
+};
+struct ReadyList {
+    int32_t ChairCount;
+    int32_t Unwritten[4];
+    ReadyListEntry Entries[MAX_CHAIRS];
+};
 // One player's result, handed to the table's owner.
 struct PlayerResultEntry {
     int32_t UserId;
@@ -121,6 +135,7 @@ struct PlayerResultHeader {
 static_assert(sizeof(TableStatus) == 88 && offsetof(TableStatus, GameNumber) == 0x34);
 static_assert(sizeof(PlayerResultEntry) == 116 && offsetof(PlayerResultEntry, Title) == 76);
 static_assert(sizeof(PlayerResultHeader) == 28);
+static_assert(sizeof(ReadyListEntry) == 13 * 4 && offsetof(ReadyList, Entries) == 5 * 4);
 
 class CTableModel {
 public:
@@ -163,6 +178,10 @@ public:
     void SetSeatFlags(int chair, uint32_t flags);
     int SetChairFlag(int chair);
     void SetEntryTick(int chair, uint32_t tick);
+    // The seated players when every seat is ready (SEAT_READY), with their level titles (an
+    // entry's title stays as it was when the map has none). false when a seat is not ready or,
+    // after the entries before it, at the first empty chair.
+    bool GetReadyList(ReadyList& out, const LevelTitleMap& titles) const;
 
     // A game: every check first, so a refused start changes nothing. 1, or a START_ code with
     // the chair concerned in chair.

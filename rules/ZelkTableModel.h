@@ -39,7 +39,8 @@ public:
     // The throw check: the cards are the chair's, form the claimed combination (every claimed
     // bit one that the cards read as) and beat the table; out gets the cards (or -1s).
     bool ValidateThrow(int chair, const CardId* cards, uint32_t claimed, CardId* out) const;
-    // The table keeps one reading of a throw: the bomb when it is one.
+    // The table keeps one reading of a throw: the bomb when it is one, else the kind that beat
+    // the table.
     int RecordThrow(int chair, const CardId* cards, uint32_t bits) override;
     // The throw of a chair whose time ran out (it leads): the whole hand when it is jokers and
     // one value, else one card of its lowest value. Answers whether the throw classified.

@@ -153,8 +153,15 @@ bool CZelkTableModel::ValidateThrow(int chair, const CardId* cards, uint32_t cla
 
 int CZelkTableModel::RecordThrow(int chair, const CardId* cards, uint32_t bits)
 {
-    // Several readings would leave a play nothing but a bomb can beat.
-    const uint32_t recorded = (bits & CT_BOMB) ? CT_BOMB : (bits & (~bits + 1));
+    // The table keeps one reading, as several would leave a play that only a bomb beats: the
+    // bomb; else, on a play it had to beat, the kind that beats it (a triple with pair beats
+    // the last-cards triples); else the lowest bit.
+    uint32_t recorded = bits & (~bits + 1);
+    const uint32_t beating = (m_TableType & (CT_TRIPLE | CT_TRIPLE_WITH_ONE)) ? CT_TRIPLE_WITH_PAIR
+                                                                           : m_TableType;
+    if ((GetStatus() & TS_MUST_BEAT) && (bits & beating) && (beating & (beating - 1)) == 0)
+        recorded = beating;
+    if (bits & CT_BOMB) recorded = CT_BOMB;
     return CClimbTableModel::RecordThrow(chair, cards, recorded);
 }
 

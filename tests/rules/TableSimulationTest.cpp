@@ -34,7 +34,8 @@ std::vector<Candidate> FindCandidates(const CTestTable& table, int chair, std::m
             table.PickWildCards(hand.data(), cards.data(), THROW_SLOTS, n, wilds);
             PlayDesc desc{};
             const uint32_t type = table.Classify(THROW_SLOTS, cards.data(), desc, false);
-            if (type != 0) found.push_back({cards, type & (~type + 1)});
+            // A claim of every reading, or of the lowest one.
+            if (type != 0) found.push_back({cards, random() % 2 ? type : type & (~type + 1)});
         }
     }
     if (table.IsFreeLead()) {
@@ -104,6 +105,7 @@ int PlayGame(CTestTable& table, std::mt19937& random)
             break;
         }
         bool thrown = false;
+        const uint32_t beaten = table.IsFreeLead() ? 0 : table.GetTableType();
         for (const Candidate& candidate : FindCandidates(table, chair, random)) {
             std::vector<CardId> out(THROW_SLOTS);
             if (!table.ValidateThrow(chair, candidate.cards.data(), candidate.type, out.data()))
@@ -111,6 +113,13 @@ int PlayGame(CTestTable& table, std::mt19937& random)
             table.RemoveCards(chair, out.data());
             table.RecordThrow(chair, out.data(), candidate.type);
             table.SetStatusBits(TS_MUST_BEAT);
+            const uint32_t recorded = table.GetTableType();
+            EXPECT_TRUE(recorded != 0 && (recorded & (recorded - 1)) == 0 && (recorded & candidate.type));
+            // On a play it beat, the table keeps the kind that beat it.
+            const uint32_t kind = (beaten & (CT_TRIPLE | CT_TRIPLE_WITH_ONE)) ? CT_TRIPLE_WITH_PAIR : beaten;
+            if (beaten != 0) {
+                EXPECT_EQ(recorded, (candidate.type & CT_BOMB) ? CT_BOMB : kind);
+            }
             table.CountRewards(chair, out.data(), THROW_SLOTS);
             thrown = true;
             break;

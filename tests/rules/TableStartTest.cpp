@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
 
 TEST(TableStart, ChecksAndTheirCodesChangeNothingWhenRefused)
@@ -167,4 +168,35 @@ TEST(TableStart, CountedRequestsAndRandomRanges)
     auto order = random.MakeRandomPermutation(108);
     std::sort(order.begin(), order.end());
     for (int i = 0; i < 108; ++i) EXPECT_EQ(order[i], i);
+}
+
+TEST(TableStart, StatusAndReadyList)
+{
+    CTestTable table;
+    table.SeatPlayers(1000, 100);
+    table.GetPlayerAt(1)->Level = 3;
+    LevelTitleMap titles;
+    std::strcpy(titles[3].Title, "\xb8\xdf\xca\xd6");
+    ReadyList ready{};
+    std::memset(&ready, 0x55, sizeof(ready));
+    for (int c = 0; c < 2; ++c) table.SetSeatFlags(c, SEAT_READY);
+    EXPECT_FALSE(table.GetReadyList(ready, titles));
+    EXPECT_EQ(ready.ChairCount, 0x55555555);  // nothing written
+    table.SetSeatFlags(2, SEAT_READY);
+    ASSERT_TRUE(table.GetReadyList(ready, titles));
+    EXPECT_EQ(ready.ChairCount, 3);
+    EXPECT_EQ(ready.Unwritten[0], 0x55555555);
+    EXPECT_EQ(ready.Entries[1].UserId, 2);
+    EXPECT_EQ(ready.Entries[1].Level, 3);
+    EXPECT_STREQ(ready.Entries[1].Title, "\xb8\xdf\xca\xd6");
+    EXPECT_EQ(ready.Entries[0].Title[0], 0x55);  // no title for level 0: left as it was
+    table.RemovePlayer(3);
+    EXPECT_FALSE(table.GetReadyList(ready, titles));
+
+    table.SetChairFlag(0);
+    TableStatus status{};
+    EXPECT_EQ(table.GetTableStatus(status), 120);
+    EXPECT_EQ(status.ChairCount, 3);
+    EXPECT_EQ(status.SeatFlags[0], SEAT_READY | SEAT_MARKED);
+    EXPECT_EQ(status.SeatFlags[3], 0u);
 }
