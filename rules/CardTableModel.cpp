@@ -102,6 +102,38 @@ void CCardTableModel::PrepareRound()
     m_FirstPlayer = m_Banker;
 }
 
+void CCardTableModel::FillCardSnapshot(TableSnapshot& snapshot, int chair, bool noHands) const
+{
+    const int values[] = {m_DeckSize, m_DeckCount, m_HandSlots, m_BottomCardCount,
+                          m_CountTableSize, m_SuitStride, m_RankTableSize};
+    std::copy(std::begin(values), std::end(values), snapshot.CardValues);
+    std::copy(m_MinRunLengths.begin(), m_MinRunLengths.end(), snapshot.MinRunLengths);
+    snapshot.TurnSeconds = m_TurnSeconds;
+    snapshot.ReportedLimit = m_ReportedLimit;
+    snapshot.ReportedRuleValue = m_ReportedRuleValue;
+    snapshot.BidEndThreshold = m_BidEndThreshold;
+    snapshot.DescendingBidThreshold = m_DescendingBidThreshold;
+    snapshot.DefaultBid = m_DefaultBid;
+    snapshot.Dealer = m_Dealer;
+    snapshot.FirstPlayer = m_FirstPlayer;
+    // The bottom cards only for the banker, no hand but the asking chair's own.
+    ClearCardList(snapshot.BottomCards, MAX_BOTTOM_CARDS);
+    if (chair == m_Banker) std::copy(m_BottomCards, m_BottomCards + MAX_BOTTOM_CARDS, snapshot.BottomCards);
+    ClearCardList(&snapshot.Hands[0][0], MAX_CHAIRS * THROW_SLOTS);
+    if (!noHands && IsValidChair(chair)) GetHand(chair, snapshot.Hands[chair], THROW_SLOTS);
+    snapshot.BidCount = GetBidCount();
+    for (int i = 0; i < GetBidCount(); ++i) {
+        snapshot.Bids[i][0] = m_Bids[i].Chair;
+        snapshot.Bids[i][1] = m_Bids[i].Pass;
+        snapshot.Bids[i][2] = m_Bids[i].Value;
+    }
+    snapshot.Contract = m_Contract;
+    snapshot.DealStart = m_DealStart;
+    snapshot.MarkerIndex = m_MarkerIndex;
+    snapshot.MarkerCard = m_MarkerCard;
+    snapshot.ThrowsSinceClear = m_ThrowsSinceClear;
+}
+
 void CCardTableModel::AppendDeckRecords(const std::vector<int>& permutation)
 {
     for (int id : permutation)

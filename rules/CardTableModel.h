@@ -102,6 +102,8 @@ protected:
     virtual void Shuffle() = 0;
     virtual int SelectDealer() = 0;
     virtual void Deal() = 0;
+    // The card layer's words of a snapshot for the asking chair.
+    void FillCardSnapshot(TableSnapshot& snapshot, int chair, bool noHands) const;
     // Appends one deck record per id of the permutation.
     void AppendDeckRecords(const std::vector<int>& permutation);
     // Gives the card at a deck position to a chair.

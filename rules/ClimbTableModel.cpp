@@ -1,6 +1,7 @@
 #include "rules/ClimbTableModel.h"
 
 #include <algorithm>
+#include <cstring>
 
 CClimbTableModel::CClimbTableModel(const TableModelParams& params)
     : CCardTableModel(params)
@@ -50,6 +51,21 @@ uint32_t CClimbTableModel::EndPlay()
     m_TableType = 0;
     std::fill(std::begin(m_TableCards), std::end(m_TableCards), NO_CARD);
     return GetStatus();
+}
+
+int CClimbTableModel::GetSnapshot(void* record, int size, int chair, bool noHands) const
+{
+    if (record == nullptr || size < GetSnapshotSize()) return 0;
+    std::memset(record, 0, size);
+    TableSnapshot& snapshot = *static_cast<TableSnapshot*>(record);
+    FillSnapshot(snapshot);
+    FillCardSnapshot(snapshot, chair, noHands);
+    snapshot.TableChair = m_TableChair;
+    snapshot.TableType = m_TableType;
+    std::copy(m_TableCards, m_TableCards + THROW_SLOTS, snapshot.TableCards);
+    std::copy(m_FinishOrder, m_FinishOrder + MAX_CHAIRS, snapshot.FinishOrder);
+    snapshot.FinishCount = m_FinishCount;
+    return 1;
 }
 
 int CClimbTableModel::GetFinisher(int place) const

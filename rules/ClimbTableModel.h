@@ -26,6 +26,9 @@ public:
     void BeginThrowing() { SetStatusBits(TS_THROWING | TS_MUST_BEAT); }
     void BeginPlay() override;
     uint32_t EndPlay() override;
+    int GetSnapshotSize() const { return sizeof(TableSnapshot); }
+    // The table as the asking chair may see it; 0 when size is too small.
+    int GetSnapshot(void* record, int size, int chair, bool noHands) const;
     int GetFinishCount() const { return m_FinishCount; }
     int GetFinisher(int place) const;
     // The turn after a throw or a pass: the next chair holding cards, or the last thrower again

@@ -38,7 +38,7 @@ void CTableModel::Reset(bool full)
         m_HostChanged = false;
         m_AllFlag2 = m_AllSilver = m_AllFlag4000 = false;
         std::fill(std::begin(m_StartParams), std::end(m_StartParams), 0);
-        m_BaseScore = m_SilverUnit = m_GameNumber = m_Banker = 0;
+        m_BaseScore = m_SilverUnit = m_GameNumber = m_Banker = m_CounterWord = 0;
         std::fill(std::begin(m_Sides), std::end(m_Sides), -1);
         std::fill(std::begin(m_EntryTicks), std::end(m_EntryTicks), 0);
         m_ResetTick = Now();
@@ -64,7 +64,7 @@ void CTableModel::ResetGame()
     m_AllFlag2 = m_AllSilver = m_AllFlag4000 = false;
     m_BaseScore = m_SilverUnit = 0;
     std::fill(std::begin(m_StartParams), std::end(m_StartParams), 0);
-    m_GameNumber = m_Banker = 0;
+    m_GameNumber = m_Banker = m_CounterWord = 0;
     m_Status = 0;
     m_StatusTime = Now();
     m_CurrentChair = -1;
@@ -233,6 +233,38 @@ bool CTableModel::GetReadyList(ReadyList& out, const LevelTitleMap& titles) cons
     return true;
 }
 
+void CTableModel::FillSnapshot(TableSnapshot& snapshot) const
+{
+    snapshot.RoomId = m_RoomId;
+    snapshot.LevelScale = m_LevelScale;
+    snapshot.ChairCount = m_ChairCount;
+    snapshot.Options = m_Options;
+    snapshot.ChairRequestLimit = m_ChairRequestLimit;
+    std::copy(m_ChairFlags, m_ChairFlags + MAX_CHAIRS, snapshot.ChairFlags);
+    snapshot.AllChairFlags[0] = m_AllFlag2;
+    snapshot.AllChairFlags[1] = m_AllSilver;
+    snapshot.AllChairFlags[2] = m_AllFlag4000;
+    std::copy(m_StartParams, m_StartParams + 5, snapshot.StartParams);
+    snapshot.CounterWord = m_CounterWord;
+    snapshot.GameNumber = m_GameNumber;
+    snapshot.Banker = m_Banker;
+    std::copy(m_Sides, m_Sides + MAX_CHAIRS, snapshot.Sides);
+    std::copy(m_Dice, m_Dice + 4, snapshot.Dice);
+    snapshot.Status = m_Status;
+    snapshot.CurrentChair = m_CurrentChair;
+    std::copy(m_TurnTimes, m_TurnTimes + MAX_CHAIRS, snapshot.TurnTimes);
+    std::copy(m_SeatFlags, m_SeatFlags + MAX_CHAIRS, snapshot.SeatFlags);
+    snapshot.BaseScore = m_BaseScore;
+    snapshot.SilverUnit = m_SilverUnit;
+    snapshot.EndFlags = m_EndFlags;
+    std::copy(m_TrickPoints, m_TrickPoints + MAX_CHAIRS, snapshot.TrickPoints);
+    std::copy(m_SecondPoints, m_SecondPoints + MAX_CHAIRS, snapshot.SecondPoints);
+    std::copy(m_RequestCounters, m_RequestCounters + MAX_CHAIRS, snapshot.RequestCounters);
+    if (IsValidChair(m_CurrentChair) && m_TurnAccountTick != 0)
+        snapshot.TurnMilliseconds = static_cast<int32_t>(Now() - m_TurnAccountTick);
+    snapshot.TitlesHidden = AreTitlesHidden() ? 1 : 0;
+}
+
 bool CTableModel::AllChairsHave(uint32_t bits) const
 {
     return AllHaveBits(m_ChairFlags, m_ChairCount, bits);
@@ -302,6 +334,7 @@ int CTableModel::StartGame(int& chair, const GameStartParams& params)
     BeginPlay();
     GiveTurnToBanker();
     AssignSides();
+    if (m_GameNumber == 1) m_CounterWord = 1;
     static const char kHex[] = "0123456789abcdef";
     for (int i = 0; i < 30; ++i) m_GameId[i] = kHex[m_Random.RandomBelow(16)];
     m_GameId[30] = '\0';

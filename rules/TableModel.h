@@ -5,6 +5,7 @@
 #include "net/PvkLock.h"
 #include "rules/TableModelParams.h"
 #include "rules/TableRandom.h"
+#include "rules/TableSnapshot.h"
 #include "rules/TableUser.h"
 #include "rules/LevelTables.h"
 #include "rules/protocol/GameRecords.h"
@@ -305,6 +306,9 @@ protected:
     bool SettlesSilver() const { return AllChairsHave(CHF_SILVER) && m_SilverUnit != 0; }
     int StartParam(int index) const { return m_StartParams[index]; }
 
+    // The table model's words of a snapshot.
+    void FillSnapshot(TableSnapshot& snapshot) const;
+
     // Start parameter indexes.
     enum {
         SP_STAKE, SP_MIN_SILVER, SP_FEE_UNIT, SP_ESCAPE_LOSS_CAP, SP_ESCAPE_FEE_PERCENT,
@@ -328,6 +332,7 @@ protected:
     uint32_t m_ChairFlags2[MAX_CHAIRS];
     bool m_AllFlag2, m_AllSilver, m_AllFlag4000;
     int m_StartParams[SP_COUNT];
+    int m_CounterWord;  // 1 from the first game on
     int m_GameNumber;
     int m_Banker;
     int m_Sides[MAX_CHAIRS];

@@ -177,3 +177,31 @@ TEST(TableRecords, FinishGameAppliesTheResultToThePlayers)
     EXPECT_EQ(entries[banker].ScoreChange, result.ScoreChanges[banker]);
     EXPECT_EQ(table->BuildResultEntries(result, 5, header, entries, 2), 2);
 }
+
+TEST(TableRecords, SnapshotShowsOnlyWhatTheAskingChairMaySee)
+{
+    auto table = StartedTable(41);
+    const int banker = table->GetBanker();
+    const int other = table->GetNextChair(banker);
+    auto snapshot = std::make_unique<TableSnapshot>();
+    EXPECT_EQ(table->GetSnapshot(snapshot.get(), sizeof(TableSnapshot) - 1, banker, false), 0);
+    ASSERT_EQ(table->GetSnapshot(snapshot.get(), sizeof(TableSnapshot), banker, false), 1);
+    EXPECT_EQ(snapshot->ChairCount, 3);
+    EXPECT_EQ(snapshot->CounterWord, 1);
+    EXPECT_EQ(snapshot->GameNumber, 1);
+    EXPECT_EQ(snapshot->Banker, banker);
+    EXPECT_EQ(snapshot->CardValues[0], 108);
+    EXPECT_EQ(snapshot->MinRunLengths[1], 5);
+    EXPECT_EQ(snapshot->BottomCards[0], table->GetBottomCards()[0]);
+    EXPECT_EQ(snapshot->BottomCards[3], NO_CARD);
+    const auto hand = table->HandList(banker);
+    EXPECT_TRUE(std::equal(hand.begin(), hand.end(), snapshot->Hands[banker]));
+    EXPECT_TRUE(AllEmpty(snapshot->Hands[other]));
+    EXPECT_EQ(snapshot->TableChair, -1);
+    EXPECT_EQ(snapshot->Contract, 100);
+
+    ASSERT_EQ(table->GetSnapshot(snapshot.get(), sizeof(TableSnapshot), other, true), 1);
+    EXPECT_EQ(snapshot->BottomCards[0], NO_CARD);
+    EXPECT_TRUE(AllEmpty(snapshot->Hands[other]));
+    EXPECT_TRUE(AllEmpty(snapshot->Hands[banker]));
+}
