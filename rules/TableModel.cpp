@@ -38,7 +38,7 @@ void CTableModel::Reset(bool full)
         m_HostChanged = false;
         m_AllFlag2 = m_AllSilver = m_AllFlag4000 = false;
         std::fill(std::begin(m_StartParams), std::end(m_StartParams), 0);
-        m_BaseScore = m_SilverUnit = m_GameNumber = m_Banker = m_CounterWord = 0;
+        m_BaseScore = m_SilverUnit = m_GameNumber = m_Banker = m_CounterWord = m_ContinuedWord = 0;
         std::fill(std::begin(m_Sides), std::end(m_Sides), -1);
         std::fill(std::begin(m_EntryTicks), std::end(m_EntryTicks), 0);
         m_ResetTick = Now();
@@ -64,7 +64,7 @@ void CTableModel::ResetGame()
     m_AllFlag2 = m_AllSilver = m_AllFlag4000 = false;
     m_BaseScore = m_SilverUnit = 0;
     std::fill(std::begin(m_StartParams), std::end(m_StartParams), 0);
-    m_GameNumber = m_Banker = m_CounterWord = 0;
+    m_GameNumber = m_Banker = m_CounterWord = m_ContinuedWord = 0;
     m_Status = 0;
     m_StatusTime = Now();
     m_CurrentChair = -1;
@@ -262,6 +262,7 @@ void CTableModel::FillSnapshot(TableSnapshot& snapshot) const
     std::copy(m_RequestCounters, m_RequestCounters + MAX_CHAIRS, snapshot.RequestCounters);
     if (IsValidChair(m_CurrentChair) && m_TurnAccountTick != 0)
         snapshot.TurnMilliseconds = static_cast<int32_t>(Now() - m_TurnAccountTick);
+    snapshot.ContinuedWord = m_ContinuedWord;
     snapshot.TitlesHidden = AreTitlesHidden() ? 1 : 0;
 }
 

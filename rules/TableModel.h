@@ -333,6 +333,7 @@ protected:
     bool m_AllFlag2, m_AllSilver, m_AllFlag4000;
     int m_StartParams[SP_COUNT];
     int m_CounterWord;  // 1 from the first game on
+    int m_ContinuedWord;  // taken from the record a game continues from
     int m_GameNumber;
     int m_Banker;
     int m_Sides[MAX_CHAIRS];

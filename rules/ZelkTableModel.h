@@ -36,6 +36,10 @@ public:
     void SetChairFlagWord(int chair, int flag);
     bool IsTurnTimedOut(int chair) const;
 
+    // A game continued from a stored result: its first chair out deals and leads, the banker is
+    // drawn again; then the reset between two games.
+    void ContinueGame(const GameResultRecord& record);
+
     // The throw check: the cards are the chair's, form the claimed combination (every claimed
     // bit one that the cards read as) and beat the table; out gets the cards (or -1s).
     bool ValidateThrow(int chair, const CardId* cards, uint32_t claimed, CardId* out) const;

@@ -35,6 +35,16 @@ bool CZelkTableModel::CheckDeck() const
     return true;
 }
 
+void CZelkTableModel::ContinueGame(const GameResultRecord& record)
+{
+    m_Dealer = m_FirstPlayer = IsValidChair(record.FirstOut) ? record.FirstOut : m_Dealer;
+    m_Banker = m_Random.RandomBelow(m_ChairCount);
+    const int counted = record.Zeros1[3];  // the word at 0x230
+    if (counted != 0) m_CounterWord += counted;
+    m_ContinuedWord = static_cast<int>(record.EndFlags2);
+    Reset(false);
+}
+
 void CZelkTableModel::Shuffle()
 {
     LoadDeck(m_Random.MakeRandomPermutation(m_DeckSize));

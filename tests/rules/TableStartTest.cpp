@@ -200,3 +200,39 @@ TEST(TableStart, StatusAndReadyList)
     EXPECT_EQ(status.SeatFlags[0], SEAT_READY | SEAT_MARKED);
     EXPECT_EQ(status.SeatFlags[3], 0u);
 }
+
+TEST(TableStart, TurnTimesAndActingChairs)
+{
+    auto table = StartedTable(17);
+    const int banker = table->GetBanker();
+    const int other = table->GetNextChair(banker);
+    EXPECT_FALSE(table->IsTurnTimedOut(banker));
+    EXPECT_EQ(table->ResolveActingChair(other, 20), other);
+    table->Advance(21000);
+    EXPECT_EQ(table->ResolveActingChair(other, 20), banker);  // acting for the late chair
+    EXPECT_EQ(table->ResolveActingChair(banker, 20), banker);
+    EXPECT_FALSE(table->IsTurnTimedOut(banker));  // 20 s and 2 s of grace
+    table->Advance(1001);
+    EXPECT_TRUE(table->IsTurnTimedOut(banker));
+    table->SetCurrentChair(other);
+    EXPECT_EQ(table->GetTurnTime(banker), 22001);
+    EXPECT_FALSE(table->IsTurnTimedOut(other));
+    table->SetChairFlagWord(other, 1);  // an absent player's turn runs out at once
+    EXPECT_TRUE(table->IsTurnTimedOut(other));
+}
+
+TEST(TableStart, ContinuedGameLetsTheFirstChairOutDeal)
+{
+    auto table = StartedTable(18);
+    GameResultRecord stored{};
+    stored.FirstOut = 2;
+    stored.EndFlags2 = 7;
+    table->ContinueGame(stored);
+    EXPECT_EQ(table->GetDealer(), 2);
+    EXPECT_EQ(table->GetFirstPlayer(), 2);
+    EXPECT_TRUE(table->IsIdle());
+    auto snapshot = std::make_unique<TableSnapshot>();
+    ASSERT_EQ(table->GetSnapshot(snapshot.get(), sizeof(TableSnapshot), 0, true), 1);
+    EXPECT_EQ(snapshot->ContinuedWord, 7);
+    EXPECT_EQ(snapshot->CounterWord, 1);
+}
