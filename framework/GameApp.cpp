@@ -2,15 +2,28 @@
 
 #include "framework/GameUtil.h"
 
+namespace {
+
+CGameApp* g_currentApp = nullptr;
+
+}  // namespace
+
+CGameApp* CGameApp::GetCurrent()
+{
+    return g_currentApp;
+}
+
 CGameApp::CGameApp(const char* gameCode, int defaultPort, int versionMajor, int versionMinor)
     : m_gameCode(gameCode), m_defaultPort(defaultPort), m_versionMajor(versionMajor), m_versionMinor(versionMinor)
 {
     m_portraits32 = ImageList_Create(32, 32, ILC_COLORDDB | ILC_MASK, 4, 1);
     m_portraits16 = ImageList_Create(16, 16, ILC_COLORDDB | ILC_MASK, 4, 1);
+    g_currentApp = this;
 }
 
 CGameApp::~CGameApp()
 {
+    if (g_currentApp == this) g_currentApp = nullptr;
     if (m_portraits32) ImageList_Destroy(m_portraits32);
     if (m_portraits16) ImageList_Destroy(m_portraits16);
     SecureZeroMemory(m_messageKey.bytes, sizeof m_messageKey.bytes);
@@ -20,6 +33,13 @@ CString CGameApp::GetGameIniPath() const
 {
     CString path;
     path.Format("%s%s.ini", GetProgramDir().GetString(), m_gameCode.GetString());
+    return path;
+}
+
+CString CGameApp::GetHallIniPath() const
+{
+    CString path;
+    path.Format("%sRariVero.ini", GetHallDir().GetString());
     return path;
 }
 
@@ -37,3 +57,23 @@ int CGameApp::GetEnterOption()
 {
     return 0;
 }
+
+CGameConnection* CGameApp::GetConnection()
+{
+    return nullptr;
+}
+
+BOOL CGameApp::IsSafeBoxEnabled()
+{
+    return !m_launch.isLookerOn && (m_room.roomOptions & ROOM_OPTION_SILVER) && (m_room.roomFlags & ROOM_FLAG_SAFE_BOX);
+}
+
+void CGameApp::PromptSilverTooLow(const uint8_t*, int) {}
+
+void CGameApp::PromptSilverTooHigh(const uint8_t*, int) {}
+
+void CGameApp::InitTableIdleTimeout() {}
+
+void CGameApp::StopTableIdleTimer() {}
+
+void CGameApp::AddChatLine(const char*) {}

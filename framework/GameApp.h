@@ -13,8 +13,14 @@
 #include "framework/LaunchContext.h"
 #include "platform/mfc/afx.h"
 
+class CGameConnection;
+
 class CGameApp {
 public:
+    // The one application object of the process (the class library's application pointer
+    // takes this over with the start-up sequence).
+    static CGameApp* GetCurrent();
+
     CGameApp(const char* gameCode, int defaultPort, int versionMajor, int versionMinor);
     virtual ~CGameApp();
     CGameApp(const CGameApp&) = delete;
@@ -56,6 +62,8 @@ public:
     // --- Settings ---
     // "<program dir><game code>.ini".
     CString GetGameIniPath() const;
+    // The hall's settings file, "<hall dir>RariVero.ini" (its [PROXY] section).
+    CString GetHallIniPath() const;
     // Reads the message key from the game's settings file; false with the reason in error.
     bool LoadKeys(CString& error);
     const GameKey& GetMessageKey() const { return m_messageKey; }
@@ -67,6 +75,21 @@ public:
     virtual void* GetGameInfoRecord();
     // Written into the enter-game request.
     virtual int GetEnterOption();
+    // The game's connection; none in the framework.
+    virtual CGameConnection* GetConnection();
+    // A player in a silver room whose flags allow the safe box.
+    virtual BOOL IsSafeBoxEnabled();
+
+    // Hooks of the requests into the panes and boxes that the frame window brings; until a
+    // frame with those panes exists there is nobody to tell, and they do nothing.
+    // The silver of the own user is below (above) the room's bounds (reply data of the code).
+    virtual void PromptSilverTooLow(const uint8_t* data, int length);
+    virtual void PromptSilverTooHigh(const uint8_t* data, int length);
+    // The table pane's idle time-out: armed on entering as a player, stopped on a start.
+    virtual void InitTableIdleTimeout();
+    virtual void StopTableIdleTimer();
+    // Appends a line with chat markup to the chat pane.
+    virtual void AddChatLine(const char* text);
 
     // --- Records ---
     const RoomInfo& GetRoomInfo() const { return m_room; }

@@ -14,21 +14,7 @@ constexpr int kMyChair = CTestGameApp::kChair;
 // An application whose hall start data seated the own user and one other player.
 class SeatedApp : public CTestGameApp {
 public:
-    explicit SeatedApp(int lookerOn = 0) : CTestGameApp(kMyChair, lookerOn)
-    {
-        std::vector<char> bytes;
-        RoomInfo room = {};
-        TableInfo table = {};
-        table.playerCount = 2;
-        AppendBytes(bytes, room);
-        AppendBytes(bytes, table);
-        UserRecord me = MakeUser(kMe, kMyChair, "hall-me");
-        me.userFlags = 1;
-        AppendBytes(bytes, me);
-        AppendBytes(bytes, MakeUser(600, 0, "left"));
-        bytes.resize(bytes.size() + LEVEL_NAME_BLOCK_SIZE);
-        ApplyStartData(bytes.data(), static_cast<int>(bytes.size()));
-    }
+    explicit SeatedApp(int lookerOn = 0) : CTestGameApp(kMyChair, lookerOn) { SeatFromHall(*this); }
 };
 
 std::vector<char> UserList(const std::vector<WireUserRecord>& records, int declared, int stateBytes)

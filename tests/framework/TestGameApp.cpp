@@ -36,3 +36,23 @@ void AppendInt(std::vector<char>& bytes, int32_t value)
 {
     AppendBytes(bytes, value);
 }
+
+void SeatFromHall(CGameApp& app, uint32_t roomFlags, uint32_t roomOptions)
+{
+    std::vector<char> bytes;
+    RoomInfo room = {};
+    room.roomFlags = roomFlags;
+    room.roomOptions = roomOptions;
+    room.roomParam = 55;
+    TableInfo table = {};
+    table.playerCount = 2;
+    AppendBytes(bytes, room);
+    AppendBytes(bytes, table);
+    UserRecord me = MakeUser(app.GetUserId(), app.GetChairNo(), "hall-me");
+    me.userFlags = 1;
+    me.silver = 1234;
+    AppendBytes(bytes, me);
+    AppendBytes(bytes, MakeUser(600, app.GetChairNo() == 0 ? 2 : 0, "left"));
+    bytes.resize(bytes.size() + LEVEL_NAME_BLOCK_SIZE);
+    app.ApplyStartData(bytes.data(), static_cast<int>(bytes.size()));
+}

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 class CTestGameApp : public CGameApp {
@@ -22,10 +23,24 @@ public:
         return false;
     }
 
+    void PromptSilverTooLow(const uint8_t*, int length) override { m_prompts.push_back(-length); }
+    void PromptSilverTooHigh(const uint8_t*, int length) override { m_prompts.push_back(length); }
+    void InitTableIdleTimeout() override { ++m_idleStarts; }
+    void StopTableIdleTimer() override { ++m_idleStops; }
+    void AddChatLine(const char* text) override { m_chatLines.push_back(text); }
+
     // The buffer is followed by guard bytes that must never be written.
     unsigned char m_state[GAME_INFO_RECORD_SIZE + 16];
     int m_questions = 0;
+    std::vector<int> m_prompts;  // -length for too low, length for too high
+    int m_idleStarts = 0;
+    int m_idleStops = 0;
+    std::vector<std::string> m_chatLines;
 };
+
+// Applies hall start data that seat the own user (a member) at the own chair and user 600
+// ("left") at chair 0 (at chair 2 when the own chair is 0).
+void SeatFromHall(CGameApp& app, uint32_t roomFlags = 0, uint32_t roomOptions = 0);
 
 UserRecord MakeUser(int userId, int chair, const char* name, int status = 0, int lookerOn = 0);
 WireUserRecord MakeWire(int userId, int chair, const char* name);

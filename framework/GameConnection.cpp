@@ -1,0 +1,192 @@
+#include "framework/GameConnection.h"
+
+#include "framework/GameApp.h"
+#include "framework/GameReplyText.h"
+#include "framework/GameText.h"
+#include "framework/GameUtil.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kMaxPiece = 4000;
+constexpr uint32_t kKeyBits = 128;
+constexpr char kProxySection[] = "PROXY";
+
+// The wait cursor for one scope.
+class CWaitCursorScope {
+public:
+    CWaitCursorScope() : m_previous(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+    ~CWaitCursorScope() { SetCursor(m_previous); }
+    CWaitCursorScope(const CWaitCursorScope&) = delete;
+    CWaitCursorScope& operator=(const CWaitCursorScope&) = delete;
+
+private:
+    HCURSOR m_previous;
+};
+
+}  // namespace
+
+CGameConnection::CGameConnection(const uint8_t* key, uint32_t keyBits, uint32_t cipherMethod, uint32_t compressMethod)
+    : CPvkSocket(key, keyBits, cipherMethod, compressMethod, TRUE, kMaxPiece)
+{
+}
+
+CGameConnection::~CGameConnection()
+{
+    Disconnect();
+    SecureZeroMemory(m_messageKey.bytes, sizeof m_messageKey.bytes);
+}
+
+BOOL CGameConnection::InitCipher()
+{
+    if (CGameApp* app = GetApp()) m_messageKey = app->GetMessageKey();
+    return ConfigureCodec(m_messageKey.bytes, kKeyBits, PVK_CIPHER_AES, 0);
+}
+
+void CGameConnection::Disconnect()
+{
+    // A tunnel's handle went to the socket base at connect time: the connector holds none.
+    m_proxyConnector.Detach();
+    Close();
+}
+
+void CGameConnection::LoadProxySettings(const char* iniPath)
+{
+    m_proxy.need = static_cast<int>(GetPrivateProfileIntA(kProxySection, "Need", 0, iniPath));
+    m_proxy.port = static_cast<int>(GetPrivateProfileIntA(kProxySection, "Port", 1080, iniPath));
+    m_proxy.type = static_cast<int>(GetPrivateProfileIntA(kProxySection, "Sock", PROXY_TYPE_SOCKS5, iniPath));
+    GetPrivateProfileStringA(kProxySection, "Host", "", m_proxy.host, sizeof m_proxy.host, iniPath);
+    GetPrivateProfileStringA(kProxySection, "User", "", m_proxy.user, sizeof m_proxy.user, iniPath);
+    GetPrivateProfileStringA(kProxySection, "pwd", "", m_proxy.password, sizeof m_proxy.password, iniPath);
+}
+
+BOOL CGameConnection::ConnectServer(const char*, const char* host, int port, int& proxyFailed)
+{
+    CWaitCursorScope wait;
+    Close();
+    if (m_proxy.need) {
+        if (!m_proxyConnector.ConnectViaProxy(host, static_cast<UINT>(port), static_cast<UINT>(m_proxy.type),
+                                              m_proxy.host, static_cast<UINT>(m_proxy.port), m_proxy.user,
+                                              m_proxy.password, CONNECT_TIMEOUT_SECONDS, 1)) {
+            proxyFailed = 1;
+            return FALSE;
+        }
+        return Attach(m_proxyConnector.Detach(), nullptr, m_notifyThreadId, 0, GAME_GREETING, GAME_GREETING_SIZE,
+                      GREETING_WAIT_MS, nullptr, 0, 5);
+    }
+    return Connect(host, port, CONNECT_TIMEOUT_SECONDS, nullptr, m_notifyThreadId, 0, GAME_GREETING,
+                   GAME_GREETING_SIZE, GREETING_WAIT_MS, 0);
+}
+
+BOOL CGameConnection::SendRequest(CString& text, uint32_t requestId, int& dataLength, const void* body,
+                                  uint32_t& replyCode, uint8_t*& replyData, int expectReply)
+{
+    CWaitCursorScope wait;
+    if (!IsConnected()) {
+        replyCode = RC_DISCONNECTED;
+        text = "与服务器连接断开。";
+        return FALSE;
+    }
+    MessageContext context = {};
+    context.socket = static_cast<uint32_t>(GetSocket());
+    context.responseExpected = expectReply ? 1 : 0;
+    RequestRecord request = {};
+    request.head.id = requestId;
+    request.length = dataLength;
+    request.data = static_cast<uint8_t*>(const_cast<void*>(body));
+    RequestRecord response = {};
+    BOOL timedOut = FALSE;
+    const DWORD start = GetTickCount();
+    if (!Transact(context, request, &response, &timedOut, static_cast<DWORD>(GetReplyTimeout(requestId)) * 1000, 0, 0,
+                  TRUE, nullptr, 0)) {
+        if (timedOut) {
+            replyCode = RC_TIMEOUT;
+            text = "请求处理超时。";
+        } else {
+            // Defined for every caller that looks at the code after a failure.
+            replyCode = RC_REQUEST_FAILED;
+            text = "请求发送失败。";
+        }
+        return FALSE;
+    }
+    if (expectReply) {
+        const uint32_t elapsed = GetTickCount() - start;
+        m_latencyTotalMs += elapsed;
+        ++m_latencyCount;
+        if (elapsed > m_latencyLongestMs) m_latencyLongestMs = elapsed;
+        dataLength = response.length;
+        replyCode = response.head.id;
+        replyData = response.data;
+    } else {
+        dataLength = 0;
+        replyCode = 0;
+        replyData = nullptr;
+    }
+    if (replyCode == RC_SERVER_TEXT) {
+        text = CString(reinterpret_cast<const char*>(replyData), dataLength);
+        delete[] replyData;
+        replyData = nullptr;
+        dataLength = 0;
+        return FALSE;
+    }
+    GetReplyText(text, replyCode);
+    return TRUE;
+}
+
+int CGameConnection::GetReplyTimeout(uint32_t requestId)
+{
+    return GetDefaultReplyTimeout(requestId);
+}
+
+void CGameConnection::GetReplyText(CString& text, uint32_t code)
+{
+    LookupGeneralReplyText(code, text);
+}
+
+void CGameConnection::GetSafeBoxReplyText(CString& text, uint32_t code)
+{
+    LookupSafeBoxReplyText(code, text);
+}
+
+void CGameConnection::GetAccountReplyText(CString& text, uint32_t code)
+{
+    LookupAccountReplyText(code, text);
+}
+
+CGameApp* CGameConnection::GetApp()
+{
+    return CGameApp::GetCurrent();
+}
+
+int32_t CGameConnection::Reply::Word(int offset) const
+{
+    if (!data || offset < 0 || length < offset + 4) return 0;
+    int32_t value;
+    std::memcpy(&value, data + offset, sizeof value);
+    return value;
+}
+
+void CGameConnection::Send(CString& text, uint32_t requestId, const void* body, int length, bool expectReply,
+                           Reply& reply)
+{
+    reply.length = length;
+    reply.ok = SendRequest(text, requestId, reply.length, body, reply.code, reply.data, expectReply ? 1 : 0);
+    if (!reply.ok) reply.length = 0;
+}
+
+void CGameConnection::FillSeatAddress(SeatAddress& seat)
+{
+    CGameApp* app = GetApp();
+    if (!app) return;
+    seat.userId = app->GetUserId();
+    seat.roomId = app->GetRoomId();
+    seat.tableNo = app->GetTableNo();
+    seat.chairNo = app->GetChairNo();
+}
+
+const char* CGameConnection::MachineId()
+{
+    if (m_machineId[0] == '\0') GetMachineId(m_machineId);
+    return m_machineId;
+}
