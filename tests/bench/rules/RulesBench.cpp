@@ -137,10 +137,28 @@ std::vector<Selection> MakeCorpus(const CZelkTableModel& engine, size_t count, s
 template <typename Call>
 double Retime(Call call)
 {
-    std::vector<double> times(201);
+    std::vector<double> times(101);
     for (double& t : times) t = Time(call);
-    std::nth_element(times.begin(), times.begin() + 100, times.end());
-    return times[100];
+    std::nth_element(times.begin(), times.begin() + 50, times.end());
+    return times[50];
+}
+
+// The calls timed once and slowest are timed again; the worst of their medians is the cost of
+// the slowest case, without the pauses of a busy machine. call(i) repeats the i-th call.
+template <typename Call>
+std::pair<double, size_t> SlowestRetimed(const std::vector<double>& times, Call call)
+{
+    std::vector<size_t> order(times.size());
+    std::iota(order.begin(), order.end(), 0);
+    const size_t few = std::min<size_t>(40, order.size());
+    std::partial_sort(order.begin(), order.begin() + few, order.end(),
+                      [&](size_t a, size_t b) { return times[a] > times[b]; });
+    std::pair<double, size_t> slowest{0, 0};
+    for (size_t k = 0; k < few; ++k) {
+        const double t = Retime([&] { call(order[k]); });
+        if (t > slowest.first) slowest = {t, order[k]};
+    }
+    return slowest;
 }
 
 }  // namespace
@@ -183,58 +201,66 @@ int main(int argc, char** argv)
         comparePairs.emplace_back(i, j);
     }
 
-    // Four jokers in a pair run or a triple run: every reading of random naturals around them.
-    struct Worst {
-        double time = 0;
-        Selection cards;
-    } worstPairs, worstTriples;
+    // Four jokers in a pair run or a triple run: random naturals around them.
+    std::vector<Selection> pairRuns, tripleRuns;
     for (int round = 0; round < 20000; ++round) {
         const bool triples = round % 2 == 1;
         const int naturals = triples ? 2 + 3 * static_cast<int>(random() % 3)
                                      : 2 + 2 * static_cast<int>(random() % 4);
         std::vector<int> values;
         for (int i = 0; i < naturals; ++i) values.push_back(1 + static_cast<int>(random() % 13));
-        const Selection cards = FromValues(values, 4);
-        PlayDesc desc{};
-        const uint32_t type = triples ? CT_AIRPLANE : CT_PAIR_RUN;
-        const double t = Time([&] { engine.DescribeAsType(cards.data(), THROW_SLOTS, type, desc); }) +
-                         (triples ? 0 : Time([&] { engine.Classify(THROW_SLOTS, cards.data(), desc, false); }));
-        Worst& worst = triples ? worstTriples : worstPairs;
-        if (t > worst.time) worst = {t, cards};
+        (triples ? tripleRuns : pairRuns).push_back(FromValues(values, 4));
     }
+    PlayDesc scratch{};
+    const auto pairRun = [&](size_t i) {
+        engine.DescribeAsType(pairRuns[i].data(), THROW_SLOTS, CT_PAIR_RUN, scratch);
+    };
+    const auto tripleRun = [&](size_t i) {
+        engine.DescribeAsType(tripleRuns[i].data(), THROW_SLOTS, CT_AIRPLANE, scratch);
+    };
+    std::vector<double> pairTimes(pairRuns.size()), tripleTimes(tripleRuns.size());
+    for (size_t i = 0; i < pairRuns.size(); ++i) pairTimes[i] = Time([&] { pairRun(i); });
+    for (size_t i = 0; i < tripleRuns.size(); ++i) tripleTimes[i] = Time([&] { tripleRun(i); });
+
+    // The client builds an engine for every check.
+    std::vector<double> buildTimes(2000);
+    for (double& t : buildTimes) t = Time([] { CZelkTableModel check(CLIENT_TABLE_MODEL_PARAMS); });
+
+    const auto classifyAgain = SlowestRetimed(classifyTimes, [&](size_t i) {
+        engine.Classify(THROW_SLOTS, corpus[i].data(), scratch, false);
+    });
+    const auto compareAgain = SlowestRetimed(compareTimes, [&](size_t k) {
+        const auto [i, j] = comparePairs[k];
+        PlayDesc newDesc = descs[i];
+        PlayDesc prevDesc = descs[j];
+        prevDesc.Type &= ~(prevDesc.Type - 1);
+        engine.ComparePlays(THROW_SLOTS, corpus[i].data(), newDesc, corpus[j].data(), prevDesc);
+    });
+    const auto pairAgain = SlowestRetimed(pairTimes, pairRun);
+    const auto tripleAgain = SlowestRetimed(tripleTimes, tripleRun);
 
     const Stats classify = Summarise(classifyTimes);
     const Stats compare = Summarise(compareTimes);
-    PlayDesc scratch{};
-    const Selection& slowest = corpus[classify.worstIndex];
-    const double classifyAgain =
-        Retime([&] { engine.Classify(THROW_SLOTS, slowest.data(), scratch, false); });
-    const auto [slowNew, slowPrev] = comparePairs[compare.worstIndex];
-    const double compareAgain = Retime([&] {
-        PlayDesc newDesc = descs[slowNew];
-        PlayDesc prevDesc = descs[slowPrev];
-        prevDesc.Type &= ~(prevDesc.Type - 1);
-        engine.ComparePlays(THROW_SLOTS, corpus[slowNew].data(), newDesc, corpus[slowPrev].data(),
-                            prevDesc);
-    });
-    const double pairsAgain = Retime([&] {
-        engine.DescribeAsType(worstPairs.cards.data(), THROW_SLOTS, CT_PAIR_RUN, scratch);
-        engine.Classify(THROW_SLOTS, worstPairs.cards.data(), scratch, false);
-    });
-    const double triplesAgain = Retime(
-        [&] { engine.DescribeAsType(worstTriples.cards.data(), THROW_SLOTS, CT_AIRPLANE, scratch); });
+    const Stats build = Summarise(buildTimes);
     std::printf("corpus: %zu selections from dealt hands, 0-4 jokers, %zu of them plays\n",
                 corpus.size(), plays);
-    std::printf("Classify:      median %.2f us, p99 %.2f us, worst %.2f us, re-timed %.2f us (%s)\n",
-                classify.median, classify.p99, classify.worst, classifyAgain,
-                Describe(slowest).c_str());
-    std::printf("ComparePlays:  median %.2f us, p99 %.2f us, worst %.2f us, re-timed %.2f us, "
-                "over %zu pairs\n",
-                compare.median, compare.p99, compare.worst, compareAgain, compareTimes.size());
-    std::printf("four jokers, pair run (DescribeAsType + Classify): worst %.2f us, re-timed %.2f us "
-                "(%s)\n",
-                worstPairs.time, pairsAgain, Describe(worstPairs.cards).c_str());
-    std::printf("four jokers, triple run (DescribeAsType): worst %.2f us, re-timed %.2f us (%s)\n",
-                worstTriples.time, triplesAgain, Describe(worstTriples.cards).c_str());
+    std::printf("Classify:      median %.2f us, p99 %.2f us, worst single %.2f us; "
+                "slowest case re-timed %.2f us (%s)\n",
+                classify.median, classify.p99, classify.worst, classifyAgain.first,
+                Describe(corpus[classifyAgain.second]).c_str());
+    std::printf("ComparePlays:  median %.2f us, p99 %.2f us, worst single %.2f us; "
+                "slowest case re-timed %.2f us (%zu pairs)\n",
+                compare.median, compare.p99, compare.worst, compareAgain.first,
+                compareTimes.size());
+    std::printf("four jokers, pair run (%zu cases): median %.2f us, worst single %.2f us; "
+                "slowest case re-timed %.2f us (%s)\n",
+                pairRuns.size(), Summarise(pairTimes).median, Summarise(pairTimes).worst,
+                pairAgain.first, Describe(pairRuns[pairAgain.second]).c_str());
+    std::printf("four jokers, triple run (%zu cases): median %.2f us, worst single %.2f us; "
+                "slowest case re-timed %.2f us (%s)\n",
+                tripleRuns.size(), Summarise(tripleTimes).median, Summarise(tripleTimes).worst,
+                tripleAgain.first, Describe(tripleRuns[tripleAgain.second]).c_str());
+    std::printf("engine construction: median %.2f us, worst single %.2f us\n", build.median,
+                build.worst);
     return 0;
 }
