@@ -59,8 +59,6 @@ public:
     // The first nonzero entry, or -1.
     int FirstUsedRank(const RankCountTable& table) const;
 
-    const std::array<int, MIN_RUN_SLOTS>& GetMinRunLengths() const { return m_MinRunLengths; }
-
     // The deck in dealing order and the hands.
     int GetDeckCount() const { return static_cast<int>(m_Deck.size()); }
     int FindCard(CardId id) const;

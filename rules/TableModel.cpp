@@ -342,11 +342,6 @@ int CTableModel::StartGame(int& chair, const GameStartParams& params)
     return 1;
 }
 
-void CTableModel::PrepareRound()
-{
-    m_Banker = SelectBanker();
-}
-
 uint32_t CTableModel::SetStatusBits(uint32_t bits)
 {
     SetStatus(m_Status | bits);
@@ -363,17 +358,6 @@ void CTableModel::SetStatus(uint32_t word)
 {
     m_Status = word;
     m_StatusTime = Now();
-}
-
-void CTableModel::BeginPlay()
-{
-    SetStatusBits(TS_PLAYING);
-}
-
-uint32_t CTableModel::EndPlay()
-{
-    SetStatus(m_Status);
-    return m_Status;
 }
 
 int CTableModel::GetTableStatus(TableStatus& record) const
@@ -447,12 +431,6 @@ int CTableModel::FindNextOffSide(int chair, int side) const
          c = GetNextChair(c), ++steps)
         if (m_Sides[c] != side) return c;
     return -1;
-}
-
-int CTableModel::AssignSides()
-{
-    for (int c = 0; c < m_ChairCount; ++c) m_Sides[c] = c;
-    return m_ChairCount;
 }
 
 uint32_t CTableModel::GetSharedStatus()

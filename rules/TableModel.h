@@ -200,8 +200,9 @@ public:
     void SetStatus(uint32_t word);
     bool IsIdle() const { return !(m_Status & TS_PLAYING); }
     bool IsPlaying() const { return (m_Status & TS_PLAYING) != 0; }
-    virtual void BeginPlay();
-    virtual uint32_t EndPlay();
+    // The play phase begins and ends (the climbing layer's status bits).
+    virtual void BeginPlay() = 0;
+    virtual uint32_t EndPlay() = 0;
     void SetStatusBit1000() { SetStatusBits(TS_EXTRA); }
     void ClearStatusBit1000() { ClearStatusBits(TS_EXTRA); }
     int GetTableStatus(TableStatus& record) const;
@@ -224,7 +225,7 @@ public:
     int GetOtherSideSize(int side) const;
     int FindNextOnSide(int chair, int side) const;
     int FindNextOffSide(int chair, int side) const;
-    virtual int AssignSides();
+    virtual int AssignSides() = 0;
 
     // Shared with another thread, under its own lock.
     uint32_t GetSharedStatus();
@@ -280,15 +281,15 @@ public:
     virtual int GetGameResult(void* record, int size, int chair) = 0;
 
     int GetChairCount() const { return m_ChairCount; }
-    uint32_t GetOptions() const { return m_Options; }
 
 protected:
     // The tick count in milliseconds; tests replace the clock.
     virtual uint32_t Now() const;
 
-    virtual void PrepareRound();
-    virtual int OnAfterDeal() { return 1; }
-    virtual int SelectBanker() { return m_Random.RandomBelow(m_ChairCount); }
+    // Shuffle, banker and deal; what this game does right after the deal; the banker.
+    virtual void PrepareRound() = 0;
+    virtual int OnAfterDeal() = 0;
+    virtual int SelectBanker() = 0;
     // This game's rewards in the settlement.
     virtual int SettleRewards(const GameResultRecord& record, int* scoreChanges,
                               int* silverChanges) const = 0;

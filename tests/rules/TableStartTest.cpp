@@ -236,3 +236,25 @@ TEST(TableStart, ContinuedGameLetsTheFirstChairOutDeal)
     EXPECT_EQ(snapshot->ContinuedWord, 7);
     EXPECT_EQ(snapshot->CounterWord, 1);
 }
+
+TEST(TableStart, SidesAndSharedStatus)
+{
+    auto table = StartedTable(19);
+    const int banker = table->GetBanker();
+    const int next = table->GetNextChair(banker);
+    EXPECT_EQ(table->GetSideCount(), 2);
+    EXPECT_EQ(table->GetSideSize(0), 1);
+    EXPECT_EQ(table->GetSideSize(1), 2);
+    EXPECT_EQ(table->GetOtherSideSize(0), 2);
+    EXPECT_EQ(table->FindNextOnSide(next, 1), table->GetNextChair(next));
+    EXPECT_EQ(table->FindNextOnSide(banker, 0), -1);
+    EXPECT_EQ(table->FindNextOffSide(next, 1), banker);
+    EXPECT_EQ(table->GetPrevChair(next), banker);
+
+    table->SetSharedStatus(5);
+    EXPECT_EQ(table->GetSharedStatus(), 5u);
+    EXPECT_EQ(table->CountActivePlayers(), 3);
+    table->Reset(false);
+    EXPECT_EQ(table->GetSharedStatus(), 0u);
+    EXPECT_EQ(table->GetSideSize(1), 2);  // sides stay until the next game assigns them
+}
