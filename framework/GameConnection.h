@@ -122,6 +122,8 @@ private:
     BOOL SendChatOf(uint32_t requestId, const char* chat);
     BOOL SendLottery(uint32_t requestId);
     void FillLeaveBody(LeaveRequestBody& body, int userId, int chair);
+    // Into the application's table-state buffer, at most its size.
+    void CopyToTableState(const uint8_t* data, int length);
     // The texts that the deposit and the withdrawal share; false for any other code.
     bool SafeBoxTransferText(CString& text, const Reply& reply);
 

@@ -94,12 +94,17 @@ BOOL CGameConnection::EnterGame(CString& text)
     }
 }
 
-void CGameConnection::OnStoreReply(const uint8_t* data, int length)
+void CGameConnection::CopyToTableState(const uint8_t* data, int length)
 {
     CGameApp* app = GetApp();
     void* state = app ? app->GetGameInfoRecord() : nullptr;
     if (!state || !data || length <= 0) return;
     std::memcpy(state, data, static_cast<size_t>(std::min(length, GAME_INFO_RECORD_SIZE)));
+}
+
+void CGameConnection::OnStoreReply(const uint8_t* data, int length)
+{
+    CopyToTableState(data, length);
 }
 
 BOOL CGameConnection::Post(uint32_t requestId, const void* body, int length)
@@ -134,7 +139,7 @@ BOOL CGameConnection::GetTableState()
     CString text;
     Reply reply;
     if (!SendSeatOnly(REQ_GET_TABLE_STATE, true, text, reply) || reply.code != RC_OK || reply.length <= 0) return FALSE;
-    OnStoreReply(reply.data, reply.length);
+    CopyToTableState(reply.data, reply.length);
     return TRUE;
 }
 

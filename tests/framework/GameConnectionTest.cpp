@@ -1,6 +1,7 @@
 #include "framework/GameConnection.h"
 
 #include "TestGameApp.h"
+#include "Socks5Relay.h"
 #include "TestSettings.h"
 #include "framework/GameNotifications.h"
 #include "tools/server/GameServer.h"
@@ -595,5 +596,51 @@ TEST(ConnectionSettings, ProxyValues)
     EXPECT_EQ(proxyFailed, 1);
     connection.Disconnect();
     WSACleanup();
+    DeleteFileA(ini.c_str());
+}
+
+TEST_F(ConnectionTest, TableStateAndStart)
+{
+    SeatFromHall(m_app);
+    Script("201140 code 10 " + Hex({0x04030201}));
+    EXPECT_TRUE(m_connection.GetTableState());
+    EXPECT_EQ(m_app.m_state[0], 1);
+    EXPECT_EQ(m_app.m_state[3], 4);
+    EXPECT_EQ(m_app.m_state[4], CTestGameApp::kUnwritten);
+    Script("201140 code 10");
+    EXPECT_FALSE(m_connection.GetTableState());
+    Script("201140 code 1000 " + Hex({9}));
+    EXPECT_FALSE(m_connection.GetTableState());
+    EXPECT_EQ(m_app.m_state[0], 1);
+
+    CString text;
+    EXPECT_TRUE(m_connection.StartGame(text));
+    const auto start = LastRecord<SeatAddressBody>(REQ_START_GAME);
+    EXPECT_EQ(start.seat.userId, CTestGameApp::kUserId);
+    EXPECT_EQ(start.seat.chairNo, CTestGameApp::kChair);
+    for (uint8_t byte : start.reserved16) EXPECT_EQ(byte, 0);
+}
+
+TEST_F(ConnectionTest, ThroughASocksProxy)
+{
+    m_connection.Disconnect();
+    CSocks5Relay proxy;
+    ASSERT_GT(proxy.GetPort(), 0);
+    const std::string ini = ScratchIniPath("socks");
+    WritePrivateProfileStringA("PROXY", "Need", "1", ini.c_str());
+    WritePrivateProfileStringA("PROXY", "Host", "127.0.0.1", ini.c_str());
+    WritePrivateProfileStringA("PROXY", "Port", std::to_string(proxy.GetPort()).c_str(), ini.c_str());
+    m_connection.LoadProxySettings(ini.c_str());
+    int proxyFailed = 0;
+    ASSERT_TRUE(m_connection.ConnectServer("", "127.0.0.1", m_server.GetPort(), proxyFailed));
+    EXPECT_EQ(proxyFailed, 0);
+    EXPECT_EQ(proxy.GetTargetPort(), m_server.GetPort());
+    // The greeting and the frames go through the tunnel.
+    CString text;
+    int major = 0;
+    int minor = 0;
+    EXPECT_TRUE(m_connection.CheckVersion(text, major, minor));
+    m_connection.Disconnect();
+    EXPECT_EQ(m_connection.GetSocket(), INVALID_SOCKET);
     DeleteFileA(ini.c_str());
 }
