@@ -38,6 +38,12 @@ std::vector<Candidate> FindCandidates(const CTestTable& table, int chair, std::m
             if (type != 0) found.push_back({cards, random() % 2 ? type : type & (~type + 1)});
         }
     }
+    if (table.IsFreeLead() && table.IsTripleForm(THROW_SLOTS, hand.data())) {
+        // The last three or four cards as a triple or a triple with one.
+        PlayDesc desc{};
+        const uint32_t type = table.Classify(THROW_SLOTS, hand.data(), desc, true);
+        if (type != 0) found.push_back({hand, type});
+    }
     if (table.IsFreeLead()) {
         ThrowRequest request{};
         request.Head.Chair = chair;
