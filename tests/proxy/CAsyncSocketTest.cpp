@@ -135,12 +135,13 @@ TEST(CAsyncSocket, AttachTakesOverAHandle)
 
 TEST(CAsyncSocket, NoticesQueuedForAClosedHandleNeverReachItsSuccessor)
 {
-    CTestServer server({{"", "data", true}});
+    CTestServer server({{"go", "data", true}});
     CRecordingSocket first;
     ASSERT_TRUE(first.Create());
     first.Connect("127.0.0.1", server.Port());
     ASSERT_TRUE(PumpUntil([&] { return Saw(first, "connect"); }, 3000));
-    Sleep(300);  // the data and the close are queued as notices for the first handle, unread
+    ASSERT_EQ(first.Send("go", 2), 2);
+    Sleep(300);  // the answer and the close are queued as notices for the first handle, unread
     const SOCKET reused = first.m_hSocket;
     first.Close();
 
