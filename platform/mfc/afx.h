@@ -1,5 +1,8 @@
 #pragma once
-// The core of our class layer: what code without windows needs (texts).
+// The core of our class layer: what code without windows needs (texts, runtime classes,
+// geometry, collections, file search).
 #include <windows.h>
 
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CRect.h"
 #include "platform/mfc/CString.h"
