@@ -45,7 +45,8 @@ CString CGameApp::GetHallIniPath() const
 
 bool CGameApp::LoadKeys(CString& error)
 {
-    return LoadKeySetting(GetGameIniPath(), KEY_MESSAGE, m_messageKey, error);
+    m_messageKeyLoaded = LoadKeySetting(GetGameIniPath(), KEY_MESSAGE, m_messageKey, error);
+    return m_messageKeyLoaded;
 }
 
 void* CGameApp::GetGameInfoRecord()

@@ -67,6 +67,7 @@ public:
     // Reads the message key from the game's settings file; false with the reason in error.
     bool LoadKeys(CString& error);
     const GameKey& GetMessageKey() const { return m_messageKey; }
+    bool IsMessageKeyLoaded() const { return m_messageKeyLoaded; }
 
     // --- Play state and the game's objects ---
     void SetPlayEnabled(BOOL enabled) { m_playEnabled = enabled; }
@@ -158,6 +159,7 @@ private:
     BOOL m_standalone = FALSE;  // never set in this client
     BOOL m_playEnabled = FALSE;
     GameKey m_messageKey;
+    bool m_messageKeyLoaded = false;
 
     LaunchContext m_launch;
     RoomInfo m_room = {};

@@ -40,7 +40,10 @@ CGameConnection::~CGameConnection()
 
 BOOL CGameConnection::InitCipher()
 {
-    if (CGameApp* app = GetApp()) m_messageKey = app->GetMessageKey();
+    // Without the key of the settings no message could be understood: better no codec at all.
+    CGameApp* app = GetApp();
+    if (!app || !app->IsMessageKeyLoaded()) return FALSE;
+    m_messageKey = app->GetMessageKey();
     return ConfigureCodec(m_messageKey.bytes, kKeyBits, PVK_CIPHER_AES, 0);
 }
 

@@ -37,7 +37,8 @@ public:
                     uint32_t compressMethod = 0);
     ~CGameConnection() override;
 
-    // The message key of the application's settings, AES-128, no compression.
+    // The message key of the application's settings, AES-128, no compression; FALSE when the
+    // application has not loaded that key.
     virtual BOOL InitCipher();
     virtual void Disconnect();
     // Connects directly or through the proxy and sends the greeting. proxyFailed becomes 1

@@ -570,6 +570,15 @@ TEST_F(ConnectionTest, SubsidyRewardAndLottery)
     EXPECT_TRUE(m_connection.ReportLottery());
 }
 
+TEST(ConnectionSettings, NoCipherWithoutTheKeyOfTheSettings)
+{
+    CTestGameApp app;
+    CTestConnection connection(&app);
+    EXPECT_FALSE(connection.InitCipher());
+    CTestConnection orphan(nullptr);
+    EXPECT_FALSE(orphan.InitCipher());
+}
+
 TEST(ConnectionSettings, ProxyValues)
 {
     const std::string ini = ScratchIniPath("proxy");
