@@ -5,10 +5,11 @@
     daemons.py stop DIR    ends the daemons that start left running (by their process groups)
 
 Each daemon runs under `timeout`, so it ends by itself even when stop never comes. The login
-instance of dante checks logins against the system's password files; it gets private copies
-with only its test user, mounted in a mount namespace of its own, so the machine's are untouched.
+instance of dante checks logins against the system's user database; nss_wrapper hands it private
+files with the test user, so the machine's own files are untouched.
 """
 import os
+import shutil
 import signal
 import socket
 import subprocess
@@ -39,8 +40,9 @@ def fill(template, out, **values):
 
 
 def password_files(directory):
-    """Private /etc/passwd and /etc/shadow for the login instance: the system's users (dante
-    switches to nobody) plus the test user, whose shadow entry is the only one."""
+    """Private passwd, group and shadow files for the login instance, handed to it through
+    nss_wrapper: the system's users (dante switches to nobody) plus the test user, whose shadow
+    entry is the only one. The machine's own files stay untouched."""
     user, password = SOCKS_LOGIN
     passwd = os.path.join(directory, "passwd")
     shadow = os.path.join(directory, "shadow")
@@ -54,13 +56,16 @@ def password_files(directory):
     with open(shadow, "w") as f:
         f.write("%s:%s:19000:0:99999:7:::\n" % (user, hashed))
     os.chmod(shadow, 0o600)
-    return passwd, shadow
+    group = os.path.join(directory, "group")
+    shutil.copyfile("/etc/group", group)
+    return {"LD_PRELOAD": "libnss_wrapper.so", "NSS_WRAPPER_PASSWD": passwd, "NSS_WRAPPER_GROUP": group,
+            "NSS_WRAPPER_SHADOW": shadow}
 
 
-def launch(directory, name, command):
+def launch(directory, name, command, env):
     log = open(os.path.join(directory, name + ".log"), "w")
     process = subprocess.Popen(["timeout", LIFETIME] + command, stdin=subprocess.DEVNULL, stdout=log,
-                               stderr=subprocess.STDOUT, start_new_session=True)
+                               stderr=subprocess.STDOUT, start_new_session=True, env=dict(os.environ, **env))
     return process
 
 
@@ -116,12 +121,10 @@ def start(directory):
     fill("tinyproxy.conf.in", conf("tinyproxy"), PORT=ports["tinyproxy"], AUTH="")
     fill("tinyproxy.conf.in", conf("tinyproxy_login"), PORT=ports["tinyproxy_login"],
          AUTH="BasicAuth %s %s" % HTTP_LOGIN)
-    passwd, shadow = password_files(directory)
+    login_files = password_files(directory)
     commands = {
         "dante": ["danted", "-f", conf("dante")],
-        "dante_login": ["unshare", "--mount", "sh", "-c",
-                        'mount --bind "$1" /etc/passwd && mount --bind "$2" /etc/shadow && exec danted -f "$3"',
-                        "sh", passwd, shadow, conf("dante_login")],
+        "dante_login": ["danted", "-f", conf("dante_login")],
         "tinyproxy": ["tinyproxy", "-d", "-c", conf("tinyproxy")],
         "tinyproxy_login": ["tinyproxy", "-d", "-c", conf("tinyproxy_login")],
         "microsocks": ["microsocks", "-i", "127.0.0.1", "-p", str(ports["microsocks"]),
@@ -130,7 +133,7 @@ def start(directory):
     started = {}
     with open(os.path.join(directory, "pids"), "w") as pids:
         for name, command in commands.items():
-            started[name] = launch(directory, name, command)
+            started[name] = launch(directory, name, command, login_files if name == "dante_login" else {})
             pids.write("%d\n" % started[name].pid)
     for name, process in started.items():
         if not wait_listening(ports[name], process):
