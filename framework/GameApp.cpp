@@ -2,28 +2,24 @@
 
 #include "framework/GameUtil.h"
 
-namespace {
-
-CGameApp* g_currentApp = nullptr;
-
-}  // namespace
-
 CGameApp* CGameApp::GetCurrent()
 {
-    return g_currentApp;
+    return dynamic_cast<CGameApp*>(AfxGetApp());
 }
 
 CGameApp::CGameApp(const char* gameCode, int defaultPort, int versionMajor, int versionMinor)
-    : m_gameCode(gameCode), m_defaultPort(defaultPort), m_versionMajor(versionMajor), m_versionMinor(versionMinor)
+    : CWinApp(nullptr),
+      m_gameCode(gameCode),
+      m_defaultPort(defaultPort),
+      m_versionMajor(versionMajor),
+      m_versionMinor(versionMinor)
 {
     m_portraits32 = ImageList_Create(32, 32, ILC_COLORDDB | ILC_MASK, 4, 1);
     m_portraits16 = ImageList_Create(16, 16, ILC_COLORDDB | ILC_MASK, 4, 1);
-    g_currentApp = this;
 }
 
 CGameApp::~CGameApp()
 {
-    if (g_currentApp == this) g_currentApp = nullptr;
     if (m_portraits32) ImageList_Destroy(m_portraits32);
     if (m_portraits16) ImageList_Destroy(m_portraits16);
     SecureZeroMemory(m_messageKey.bytes, sizeof m_messageKey.bytes);

@@ -1,7 +1,6 @@
 #pragma once
 // The framework's application object: the launch context, the room, table and user records,
 // and the virtual operations through which the framework reaches the game's own objects.
-// The class library's application base is added with the start-up sequence.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -11,18 +10,18 @@
 #include "framework/GameKeySettings.h"
 #include "framework/GameRecords.h"
 #include "framework/LaunchContext.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afx.h"
 
 class CGameConnection;
 
-class CGameApp {
+class CGameApp : public CWinApp {
 public:
-    // The one application object of the process (the class library's application pointer
-    // takes this over with the start-up sequence).
+    // The one application object of the process, or null.
     static CGameApp* GetCurrent();
 
     CGameApp(const char* gameCode, int defaultPort, int versionMajor, int versionMinor);
-    virtual ~CGameApp();
+    ~CGameApp() override;
     CGameApp(const CGameApp&) = delete;
     CGameApp& operator=(const CGameApp&) = delete;
 

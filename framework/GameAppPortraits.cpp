@@ -30,7 +30,7 @@ void CGameApp::LoadPortrait(int portraitId)
         }
     }
     if (index < 0) {
-        HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kDefaultPortraitIcon));
+        HICON icon = LoadIcon(kDefaultPortraitIcon);
         if (icon) index = ImageList_AddIcon(m_portraits32, icon);
     }
     if (index < 0) return;

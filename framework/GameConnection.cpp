@@ -4,6 +4,7 @@
 #include "framework/GameReplyText.h"
 #include "framework/GameText.h"
 #include "framework/GameUtil.h"
+#include "platform/mfc/CWaitCursor.h"
 
 #include <cstring>
 
@@ -12,18 +13,6 @@ namespace {
 constexpr uint32_t kMaxPiece = 4000;
 constexpr uint32_t kKeyBits = 128;
 constexpr char kProxySection[] = "PROXY";
-
-// The wait cursor for one scope.
-class CWaitCursorScope {
-public:
-    CWaitCursorScope() : m_previous(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-    ~CWaitCursorScope() { SetCursor(m_previous); }
-    CWaitCursorScope(const CWaitCursorScope&) = delete;
-    CWaitCursorScope& operator=(const CWaitCursorScope&) = delete;
-
-private:
-    HCURSOR m_previous;
-};
 
 }  // namespace
 
@@ -66,7 +55,7 @@ void CGameConnection::LoadProxySettings(const char* iniPath)
 
 BOOL CGameConnection::ConnectServer(const char*, const char* host, int port, int& proxyFailed)
 {
-    CWaitCursorScope wait;
+    CWaitCursor wait;
     Close();
     if (m_proxy.need) {
         if (!m_proxyConnector.ConnectViaProxy(host, static_cast<UINT>(port), static_cast<UINT>(m_proxy.type),
@@ -85,7 +74,7 @@ BOOL CGameConnection::ConnectServer(const char*, const char* host, int port, int
 BOOL CGameConnection::SendRequest(CString& text, uint32_t requestId, int& dataLength, const void* body,
                                   uint32_t& replyCode, uint8_t*& replyData, int expectReply)
 {
-    CWaitCursorScope wait;
+    CWaitCursor wait;
     if (!IsConnected()) {
         replyCode = RC_DISCONNECTED;
         text = "与服务器连接断开。";

@@ -577,6 +577,9 @@ TEST(ConnectionSettings, NoCipherWithoutTheKeyOfTheSettings)
     EXPECT_FALSE(connection.InitCipher());
     CTestConnection orphan(nullptr);
     EXPECT_FALSE(orphan.InitCipher());
+    // A connection of its own reaches the process's application object.
+    CGameConnection plain;
+    EXPECT_EQ(plain.GetApp(), &app);
 }
 
 TEST(ConnectionSettings, ProxyValues)
