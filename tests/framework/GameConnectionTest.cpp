@@ -656,3 +656,25 @@ TEST_F(ConnectionTest, ThroughASocksProxy)
     EXPECT_EQ(m_connection.GetSocket(), INVALID_SOCKET);
     DeleteFileA(ini.c_str());
 }
+
+TEST_F(ConnectionTest, AFailedSendLeavesADefinedCode)
+{
+    m_connection.m_timeoutSeconds = 1;
+    Script("201140 close");
+    EXPECT_EQ(Request(REQ_GET_TABLE_STATE, nullptr, 0), RC_TIMEOUT);
+    // The peer is gone: sooner or later a send fails, and its code is never the caller's old one.
+    CString text;
+    uint32_t code = 0;
+    BOOL sent = TRUE;
+    for (int i = 0; i < 50 && sent; ++i) {
+        code = 12345;
+        uint8_t* reply = nullptr;
+        int length = 0;
+        sent = m_connection.SendRequest(text, REQ_START_GAME, length, nullptr, code, reply, 0);
+        if (sent) Sleep(20);
+    }
+    ASSERT_FALSE(sent);
+    EXPECT_NE(code, 12345u);
+    EXPECT_TRUE(code == RC_REQUEST_FAILED || code == RC_DISCONNECTED) << code;
+    EXPECT_TRUE(text == "请求发送失败。" || text == "与服务器连接断开。") << text.GetString();
+}
