@@ -3,6 +3,10 @@
 // geometry, collections, file search).
 #include <windows.h>
 
+#include "platform/mfc/CArray.h"
+#include "platform/mfc/CFileFind.h"
+#include "platform/mfc/CList.h"
+#include "platform/mfc/CMap.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CRect.h"
 #include "platform/mfc/CString.h"
