@@ -599,11 +599,16 @@ TEST(ConnectionSettings, ProxyValues)
     EXPECT_EQ(connection.GetProxyConfig().type, 3);
     EXPECT_STREQ(connection.GetProxyHost(), "127.0.0.1");
 
-    // Nothing listens on port 1: the proxy connection fails and says so.
     WSADATA winsock;
     WSAStartup(MAKEWORD(2, 2), &winsock);
     PvkRegisterSocketWindowClass();
-    int proxyFailed = 0;
+    // Nothing listens on port 1: a direct connection fails and leaves the flag alone ...
+    CGameConnection direct;
+    int proxyFailed = 7;
+    EXPECT_FALSE(direct.ConnectServer("", "127.0.0.1", 1, proxyFailed));
+    EXPECT_EQ(proxyFailed, 7);
+    // ... and a connection through a proxy there fails and says so.
+    proxyFailed = 0;
     EXPECT_FALSE(connection.ConnectServer("", "127.0.0.1", 21398, proxyFailed));
     EXPECT_EQ(proxyFailed, 1);
     connection.Disconnect();

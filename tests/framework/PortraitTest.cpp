@@ -95,3 +95,16 @@ TEST_F(HallFolder, UserListLoadsTheSeatPortraits)
     app.ApplyUserList(list.data(), static_cast<int>(list.size()));
     EXPECT_EQ(app.GetPortraitIndex(3), 0);
 }
+
+TEST_F(HallFolder, PathsUnderTheHallFolder)
+{
+    CTestGameApp app;
+    EXPECT_EQ(std::string(GetHallExePath()), m_hall + "Hall.exe");
+    EXPECT_EQ(std::string(GetHallDir()), m_hall);
+    EXPECT_EQ(std::string(GetDomainListPath()), m_hall + "Share\\advert\\domain.dat");
+    EXPECT_EQ(std::string(app.GetHallIniPath()), m_hall + "RariVero.ini");
+    const std::string program = GetProgramDir().GetString();
+    ASSERT_FALSE(program.empty());
+    EXPECT_EQ(program.back(), '\\');
+    EXPECT_EQ(std::string(app.GetGameIniPath()), program + "Zelk.ini");
+}
