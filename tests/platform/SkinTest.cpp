@@ -90,18 +90,9 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-HWND MakeWindow(DWORD style, HWND parent = nullptr, const char* className = "SkinTestWindow")
+HWND MakeWindow(DWORD style)
 {
-    static ATOM atom = [] {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = TestWindowProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "SkinTestWindow";
-        return RegisterClassA(&wc);
-    }();
-    (void)atom;
-    return CreateWindowExA(0, className, "skin test", style, 10, 10, 400, 300, parent, nullptr,
-                           GetModuleHandleA(nullptr), nullptr);
+    return MakeTestWindow("SkinTestWindow", TestWindowProc, style);
 }
 
 }  // namespace

@@ -69,6 +69,19 @@ bool WriteBytes(const std::string& path, const void* data, size_t size)
     return std::fclose(file) == 0 && ok;
 }
 
+HWND MakeTestWindow(const char* className, WNDPROC proc, DWORD style)
+{
+    WNDCLASSA wc = {};
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (!GetClassInfoA(instance, className, &wc)) {
+        wc.lpfnWndProc = proc;
+        wc.hInstance = instance;
+        wc.lpszClassName = className;
+        if (!RegisterClassA(&wc)) return nullptr;
+    }
+    return CreateWindowExA(0, className, className, style, 10, 10, 400, 300, nullptr, nullptr, instance, nullptr);
+}
+
 CTestSurface::CTestSurface(int width, int height, COLORREF fill) : m_width(width)
 {
     BITMAPINFO info = {};

@@ -15,6 +15,10 @@ std::string ScratchPath(const char* name);
 // Writes bytes to a file; false on failure.
 bool WriteBytes(const std::string& path, const void* data, size_t size);
 
+// A top-level window of its own class (registered on first use, no background brush) with the
+// given procedure; the class name is also the window's caption.
+HWND MakeTestWindow(const char* className, WNDPROC proc, DWORD style);
+
 // A 32-bit top-down DIB selected into a memory DC, for reading back what was drawn.
 class CTestSurface {
 public:
