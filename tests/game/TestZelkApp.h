@@ -1,0 +1,20 @@
+#pragma once
+// An application object launched for one chair of table 4 in room 3, with the game state as its
+// table-state buffer and the other two chairs seated.
+#include "framework/GameApp.h"
+#include "game/GameState.h"
+
+class CTestZelkApp : public CGameApp {
+public:
+    static constexpr int kUserId = 5001;
+    static constexpr int kRoomId = 3;
+    static constexpr int kTableNo = 4;
+    // User ids of the other chairs: 7000 + chair.
+    static constexpr int kOtherUserBase = 7000;
+
+    explicit CTestZelkApp(int chair, int userId = kUserId);
+
+    void* GetGameInfoRecord() override { return &m_state.GetRecord(); }
+
+    CGameState m_state;
+};
