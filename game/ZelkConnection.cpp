@@ -3,6 +3,7 @@
 #include "framework/GameApp.h"
 #include "framework/GameText.h"
 #include "rules/GbkText.h"
+#include "rules/protocol/GameRecords.h"
 
 #include <algorithm>
 #include <cstring>

@@ -25,11 +25,8 @@ TEST(TableGeometry, ChairsAndSeatsMapBothWaysForEveryOwnChair)
         EXPECT_EQ(geometry.SeatToChair(SEAT_OWN), c.own);
         EXPECT_EQ(geometry.SeatToChair(SEAT_LEFT), c.left);
         EXPECT_EQ(geometry.SeatToChair(SEAT_RIGHT), c.right);
-        EXPECT_EQ(geometry.SeatToChair(SEAT_TOP), -1);
-        for (int bad : {-1, 3, 7}) {
-            EXPECT_EQ(geometry.ChairToSeat(bad), -1);
-            EXPECT_EQ(geometry.SeatToChair(bad + 4), -1);
-        }
+        for (int bad : {-1, 3, 7}) EXPECT_EQ(geometry.ChairToSeat(bad), -1);
+        for (int bad : {-1, 1, 4}) EXPECT_EQ(geometry.SeatToChair(bad), -1);
         // Play runs from chair c to chair c + 2 mod 3, which is the seat order 0 -> 3 -> 2.
         for (int chair = 0; chair < 3; ++chair) {
             EXPECT_EQ(geometry.ChairToSeat(CTableObject::PrevChair(chair)),
