@@ -14,14 +14,12 @@ CGameApp::CGameApp(const char* gameCode, int defaultPort, int versionMajor, int 
       m_versionMajor(versionMajor),
       m_versionMinor(versionMinor)
 {
-    m_portraits32 = ImageList_Create(32, 32, ILC_COLORDDB | ILC_MASK, 4, 1);
-    m_portraits16 = ImageList_Create(16, 16, ILC_COLORDDB | ILC_MASK, 4, 1);
+    m_portraits32.Create(32, 32, ILC_COLORDDB | ILC_MASK, 4, 1);
+    m_portraits16.Create(16, 16, ILC_COLORDDB | ILC_MASK, 4, 1);
 }
 
 CGameApp::~CGameApp()
 {
-    if (m_portraits32) ImageList_Destroy(m_portraits32);
-    if (m_portraits16) ImageList_Destroy(m_portraits16);
     SecureZeroMemory(m_messageKey.bytes, sizeof m_messageKey.bytes);
 }
 

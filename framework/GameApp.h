@@ -2,7 +2,6 @@
 // The framework's application object: the launch context, the room, table and user records,
 // and the virtual operations through which the framework reaches the game's own objects.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <map>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "framework/GameKeySettings.h"
 #include "framework/GameRecords.h"
 #include "framework/LaunchContext.h"
+#include "platform/mfc/CImageList.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afx.h"
 
@@ -135,7 +135,7 @@ public:
     void LoadPortrait(int portraitId);
     int GetPortraitIndex(int portraitId) const;
     void LoadSeatPortraits();
-    HIMAGELIST GetPortraitList(bool large) const { return large ? m_portraits32 : m_portraits16; }
+    CImageList* GetPortraitList(bool large) { return large ? &m_portraits32 : &m_portraits16; }
 
     void ClearRoomList(int mode);
     void AddRoomEntry(const RoomEntry& entry);
@@ -166,8 +166,8 @@ private:
     UserRecord m_seats[MAX_SEATS] = {};
     UserRecord m_lookerOns[MAX_LOOKER_ONS] = {};
     std::map<int, CString> m_levelNames;
-    HIMAGELIST m_portraits32 = nullptr;
-    HIMAGELIST m_portraits16 = nullptr;
+    CImageList m_portraits32;
+    CImageList m_portraits16;
     std::map<int, int> m_portraitIndex;
     std::vector<RoomEntry> m_roomList;
     int m_roomListMode = 0;

@@ -2,6 +2,7 @@
 
 #include "framework/GameUtil.h"
 #include "net/PvkUtil.h"
+#include "platform/mfc/CGdiObject.h"
 
 namespace {
 
@@ -19,24 +20,24 @@ CString CGameApp::GetPortraitDir() const
 
 void CGameApp::LoadPortrait(int portraitId)
 {
-    if (m_portraitIndex.count(portraitId) || !m_portraits32 || !m_portraits16) return;
+    if (m_portraitIndex.count(portraitId) || !m_portraits32.GetSafeHandle() || !m_portraits16.GetSafeHandle()) return;
     CString path;
     path.Format("%s%d_0.bmp", GetPortraitDir().GetString(), portraitId);
     int index = -1;
     if (PvkPathExists(path, FALSE)) {
-        if (auto* bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE))) {
-            index = ImageList_AddMasked(m_portraits32, bitmap, kPortraitMask);
-            DeleteObject(bitmap);
+        CBitmap bitmap;
+        if (bitmap.Attach(LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE))) {
+            index = m_portraits32.Add(&bitmap, kPortraitMask);
         }
     }
     if (index < 0) {
         HICON icon = LoadIcon(kDefaultPortraitIcon);
-        if (icon) index = ImageList_AddIcon(m_portraits32, icon);
+        if (icon) index = m_portraits32.Add(icon);
     }
     if (index < 0) return;
     // The small list takes the same picture so that both keep one index per portrait.
-    if (HICON smallIcon = ImageList_GetIcon(m_portraits32, index, ILD_NORMAL)) {
-        ImageList_AddIcon(m_portraits16, smallIcon);
+    if (HICON smallIcon = m_portraits32.ExtractIcon(index)) {
+        m_portraits16.Add(smallIcon);
         DestroyIcon(smallIcon);
     }
     m_portraitIndex[portraitId] = index;

@@ -74,12 +74,12 @@ TEST_F(HallFolder, PortraitsAreLoadedOnceIntoBothLists)
     app.LoadPortrait(9);
     EXPECT_EQ(app.GetPortraitIndex(5), 0);
     EXPECT_EQ(app.GetPortraitIndex(9), 1);
-    EXPECT_EQ(ImageList_GetImageCount(app.GetPortraitList(true)), 2);
-    EXPECT_EQ(ImageList_GetImageCount(app.GetPortraitList(false)), 2);
+    EXPECT_EQ(app.GetPortraitList(true)->GetImageCount(), 2);
+    EXPECT_EQ(app.GetPortraitList(false)->GetImageCount(), 2);
     // Neither the file nor the fallback icon exists in the test program: nothing is mapped.
     app.LoadPortrait(77);
     EXPECT_EQ(app.GetPortraitIndex(77), -1);
-    EXPECT_EQ(ImageList_GetImageCount(app.GetPortraitList(true)), 2);
+    EXPECT_EQ(app.GetPortraitList(true)->GetImageCount(), 2);
 }
 
 TEST_F(HallFolder, UserListLoadsTheSeatPortraits)
