@@ -28,6 +28,11 @@ BOOL CCustomTabCtrl::RegisterWindowClass()
     return RegisterClassA(&wc) != 0;
 }
 
+CCustomTabCtrl::CCustomTabCtrl()
+{
+    RegisterWindowClass();
+}
+
 BOOL CCustomTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
     if (!RegisterWindowClass()) return FALSE;

@@ -24,11 +24,12 @@ struct CTC_NMHDR {
 
 class CCustomTabCtrl : public CWnd {
 public:
-    // The window class of the strip, for dialog templates; registered by RegisterWindowClass.
+    // The window class of the strip, for dialog templates. Every strip object registers it when
+    // it is constructed, so a pane's member strip exists before the pane's template is created.
     static constexpr const char* WINDOW_CLASS = "CCustomTabCtrl";
     static BOOL RegisterWindowClass();
 
-    CCustomTabCtrl() = default;
+    CCustomTabCtrl();
     ~CCustomTabCtrl() override = default;
 
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);

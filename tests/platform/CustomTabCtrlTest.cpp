@@ -155,22 +155,54 @@ TEST_F(TabStrip, TabsFitTheirCaptionsOrShareTheWidth)
     EXPECT_EQ(b.bottom, 24);
 }
 
-TEST_F(TabStrip, AControlOfTheWindowClassIsBoundBySubclassing)
+TEST_F(TabStrip, AControlOfADialogTemplateIsBoundBySubclassing)
 {
-    ASSERT_TRUE(CCustomTabCtrl::RegisterWindowClass());
-    // As a dialog template creates it: the window first, the object bound afterwards.
-    HWND control = CreateWindowExA(0, CCustomTabCtrl::WINDOW_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 24,
-                                   m_parent, reinterpret_cast<HMENU>(UINT_PTR(TAB_ID)), GetModuleHandleA(nullptr),
-                                   nullptr);
-    ASSERT_NE(control, nullptr);
+    // As the score-board pane does it: its member strip exists (and has registered the window
+    // class) before the dialog template that holds control 1071 is created.
+    ASSERT_TRUE(UnregisterClassA(CCustomTabCtrl::WINDOW_CLASS, GetModuleHandleA(nullptr)));
     CCustomTabCtrl tabs;
-    ASSERT_TRUE(tabs.SubclassDlgItem(TAB_ID, CWnd::FromHandle(m_parent)));
+
+    // A template with one control of the strip's class, 187 x 14 dialog units.
+    alignas(4) WORD buffer[128] = {};
+    DLGTEMPLATE* dialog = reinterpret_cast<DLGTEMPLATE*>(buffer);
+    dialog->style = WS_CHILD | DS_CONTROL;
+    dialog->cdit = 1;
+    dialog->cx = 187;
+    dialog->cy = 100;
+    WORD* p = reinterpret_cast<WORD*>(dialog + 1);
+    p += 3;  // no menu, the default class, no title
+    p = reinterpret_cast<WORD*>((reinterpret_cast<UINT_PTR>(p) + 3) & ~UINT_PTR(3));
+    DLGITEMTEMPLATE* item = reinterpret_cast<DLGITEMTEMPLATE*>(p);
+    item->style = WS_CHILD | WS_VISIBLE;
+    item->cx = 187;
+    item->cy = 14;
+    item->id = TAB_ID;
+    p = reinterpret_cast<WORD*>(item + 1);
+    for (const char* c = CCustomTabCtrl::WINDOW_CLASS; *c; ++c) *p++ = WORD(*c);
+    p += 3;  // the class name's end, no text, no creation data
+    HWND form = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), dialog, m_parent, nullptr, 0);
+    ASSERT_NE(form, nullptr);
+    HWND control = GetDlgItem(form, TAB_ID);
+    ASSERT_NE(control, nullptr);
+
+    ASSERT_TRUE(tabs.SubclassDlgItem(TAB_ID, CWnd::FromHandle(form)));
+    EXPECT_EQ(tabs.m_hWnd, control);
     AddTabs(tabs);
     tabs.SetCurSel(0);
+    g_heard.clear();
+    // The form is a dialog of its own: its notification goes to the dialog, here forwarded.
+    SetWindowLongPtrA(form, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(+[](HWND, UINT message, WPARAM wParam,
+                                                                          LPARAM lParam) -> INT_PTR {
+        if (message == WM_NOTIFY) ParentProc(nullptr, message, wParam, lParam);
+        return FALSE;
+    }));
     ClickItem(tabs, 1);
     ASSERT_EQ(g_heard.size(), 1u);
+    EXPECT_EQ(g_heard[0].id, TAB_ID);
     EXPECT_EQ(g_heard[0].item, 1);
     EXPECT_EQ(g_heard[0].from, control);
+    tabs.UnsubclassWindow();
+    DestroyWindow(form);
 }
 
 TEST_F(TabStrip, PaintsItsBackgroundFirstThenTheTabs)
