@@ -41,6 +41,7 @@ void CTableModel::Reset(bool full)
         m_BaseScore = m_SilverUnit = m_GameNumber = m_Banker = m_CounterWord = m_ContinuedWord = 0;
         std::fill(std::begin(m_Sides), std::end(m_Sides), -1);
         std::fill(std::begin(m_EntryTicks), std::end(m_EntryTicks), 0);
+        std::fill(m_Relations.begin(), m_Relations.end(), ChairRelation{});
         m_ResetTick = Now();
     }
     std::memset(m_GameId, 0, sizeof(m_GameId));

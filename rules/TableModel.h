@@ -10,10 +10,13 @@
 #include "rules/LevelTables.h"
 #include "rules/protocol/GameRecords.h"
 #include "rules/protocol/TableStatusBits.h"
+#include "rules/protocol/WireUserRecord.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 constexpr int MAX_CHAIRS = 8;
 
@@ -132,11 +135,28 @@ struct PlayerResultHeader {
     int32_t Zero2;
     uint32_t ResetTick;
 };
+// What a chair was shown of another chair's anonymous appearance.
+struct ChairRelation {
+    int32_t Carried68;  // the word at 20 of the user record
+    int32_t PortraitId;
+    int32_t ClothingId;
+    int32_t Spare[5];
+};
+// The head of the anonymous seat records: the records and the asking chair's table state follow.
+struct AnonymousRecordsHead {
+    int32_t Word;
+    int32_t TableNumber;
+    int32_t SeatedCount;
+    uint32_t SeatFlags[MAX_CHAIRS];
+    int32_t Zeros[4];
+};
 #pragma pack(pop)
 static_assert(sizeof(TableStatus) == 88 && offsetof(TableStatus, GameNumber) == 0x34);
 static_assert(sizeof(PlayerResultEntry) == 116 && offsetof(PlayerResultEntry, Title) == 76);
 static_assert(sizeof(PlayerResultHeader) == 28);
 static_assert(sizeof(ReadyListEntry) == 13 * 4 && offsetof(ReadyList, Entries) == 5 * 4);
+static_assert(sizeof(ChairRelation) == 32 && offsetof(ChairRelation, ClothingId) == 8);
+static_assert(sizeof(AnonymousRecordsHead) == 15 * 4 && offsetof(AnonymousRecordsHead, Zeros) == 44);
 
 class CTableModel {
 public:
@@ -282,6 +302,20 @@ public:
 
     int GetChairCount() const { return m_ChairCount; }
 
+    // Anonymous seats: players shown under their chair's name with a random appearance.
+    // "游戏玩家【甲】" for chair 0 ... "【辛】" for chair 7, "【-】" for any other number.
+    static std::string GetAnonymousName(int chair);
+    // Gives every listed chair (index = chair) but skipChair whose user id is positive a random
+    // appearance, keeping its id and seat words, and remembers what skipChair was shown.
+    void MakeAnonymousPlayers(WireUserRecord* users, int count, int skipChair);
+    // Remembers in chair's row the appearance of every other listed chair.
+    void StoreChairRelations(const WireUserRecord* users, int count, int chair);
+    int GetRelationTableSize() const { return m_ChairCount * m_ChairCount * int(sizeof(ChairRelation)); }
+    // The head, one anonymous record per seated player (as chair was shown them) and chair's
+    // GameInfoRecord. 0, with nothing written, when size is too small; else GetGameInfo's result.
+    int MakeAnonymousRecords(void* out, int size, int word, int tableNumber, int chair,
+                             bool noHands);
+
 protected:
     // The tick count in milliseconds; tests replace the clock.
     virtual uint32_t Now() const;
@@ -361,8 +395,13 @@ protected:
     } m_Snapshots[MAX_CHAIRS];
     int m_HostUserId;
     bool m_HostChanged;
+    // Row of the asking chair, column of the chair shown; allocated on first use.
+    std::vector<ChairRelation> m_Relations;
 
 private:
+    // An anonymous record of the chair: member flag drawn, name, silver, score and level.
+    WireUserRecord MakeAnonymousUser(int chair);
+
     CPvkCriticalSection m_SharedLock;
     uint32_t m_SharedStatus;
 };
