@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -51,13 +53,11 @@ struct TunnelCase {
 std::vector<TunnelCase> TunnelCases()
 {
     const std::string loopbackTarget = "127.0.0.1:4321";
-    return {
+    std::vector<TunnelCase> cases = {
         {"SOCKS4 with an address", PROXY_TYPE_SOCKS4, "127.0.0.1", nullptr, nullptr,
          {{b({4, 1}) + kPort + kLoopback + b({0}), kSocks4Granted}}},
         {"SOCKS4A with a name", PROXY_TYPE_SOCKS4A, kUnresolvable, nullptr, nullptr,
          {{b({4, 1}) + kPort + b({0, 0, 0, 1, 0}) + kUnresolvable + b({0}), kSocks4Granted}}},
-        {"SOCKS4A with a name that resolves here", PROXY_TYPE_SOCKS4A, "localhost", nullptr, nullptr,
-         {{b({4, 1}) + kPort + kLoopback + b({0}), kSocks4Granted}}},
         {"SOCKS5 without a login, address", PROXY_TYPE_SOCKS5, "127.0.0.1", nullptr, nullptr,
          {{b({5, 1, 0}), b({5, 0})}, {b({5, 1, 0, 1}) + kLoopback + kPort, kSocks5Granted}}},
         {"SOCKS5 with a login, name, bound name in the reply", PROXY_TYPE_SOCKS5, kUnresolvable, kUser, kPassword,
@@ -79,6 +79,16 @@ std::vector<TunnelCase> TunnelCases()
          {{HttpConnect(loopbackTarget, "YS11c2VyLW5hbWUtb2YtdGhpcnR5LWJ5dGVzLXh4OmFuZC1hLXBhc3N3b3JkLW9mLXRoaXJ0eS1ieXRlcw=="),
            "HTTP/1.1 200 OK\r\n\r\n"}}},
     };
+    // A name that resolves here goes out as its address. "localhost" resolves only where the
+    // machine has a hosts file (a bare chroot has none), so the row needs that first.
+    IN_ADDR address;
+    if (AfxResolveIPv4("localhost", address) && address.s_addr == htonl(INADDR_LOOPBACK)) {
+        cases.push_back({"SOCKS4A with a name that resolves here", PROXY_TYPE_SOCKS4A, "localhost", nullptr, nullptr,
+                         {{b({4, 1}) + kPort + kLoopback + b({0}), kSocks4Granted}}});
+    } else {
+        std::printf("note: \"localhost\" does not resolve to 127.0.0.1 here; its SOCKS4A row is left out\n");
+    }
+    return cases;
 }
 
 }  // namespace
