@@ -1,6 +1,8 @@
 #include "platform/mfc/CFrameWnd.h"
 
 #include "platform/mfc/CControlBar.h"
+#include "platform/mfc/CCreateContext.h"
+#include "platform/mfc/CView.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CWinApp.h"
 
@@ -60,9 +62,54 @@ int CFrameWnd::OnCreate(LPCREATESTRUCTA lpcs)
     return 0;
 }
 
-BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCTA, CCreateContext*)
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCTA, CCreateContext* pContext)
 {
+    if (pContext && pContext->m_pNewViewClass) return CreateView(pContext) != nullptr;
     return TRUE;
+}
+
+CView* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
+{
+    CRuntimeClass* pClass = pContext->m_pNewViewClass;
+    if (!pClass || !pClass->IsDerivedFrom(RUNTIME_CLASS(CView))) return nullptr;
+    auto* pView = static_cast<CView*>(pClass->CreateObject());
+    if (!pView) return nullptr;
+    // A failed view has deleted itself already when its window was made (PostNcDestroy): it is
+    // not touched again.
+    return pView->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(0, 0, 0, 0), this, nID, pContext) ? pView : nullptr;
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL bMakeVisible)
+{
+    if (!m_pViewActive) {
+        if (auto* pView = dynamic_cast<CView*>(FromHandlePermanent(::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST))))
+            SetActiveView(pView, FALSE);
+    }
+    SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE);
+    if (!bMakeVisible) return;
+    int nCmdShow = -1;
+    CWinApp* pApp = AfxGetApp();
+    if (pApp && AfxGetThread() == pApp && pApp->m_pMainWnd == this) {
+        nCmdShow = pApp->m_nCmdShow;  // the program's show state, once
+        pApp->m_nCmdShow = -1;
+    }
+    ActivateFrame(nCmdShow);
+    if (m_pViewActive) m_pViewActive->OnActivateView(TRUE, m_pViewActive, m_pViewActive);
+}
+
+void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify)
+{
+    CView* pViewOld = m_pViewActive;
+    if (pViewNew == pViewOld) return;
+    m_pViewActive = pViewNew;
+    if (!bNotify) return;
+    if (pViewOld) pViewOld->OnActivateView(FALSE, pViewNew, pViewOld);
+    if (pViewNew) pViewNew->OnActivateView(TRUE, pViewNew, pViewOld);
+}
+
+CDocument* CFrameWnd::GetActiveDocument() const
+{
+    return m_pViewActive ? m_pViewActive->GetDocument() : nullptr;
 }
 
 void CFrameWnd::ActivateFrame(int nCmdShow)

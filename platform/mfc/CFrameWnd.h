@@ -7,6 +7,9 @@
 
 #include "platform/mfc/CWnd.h"
 
+class CDocument;
+class CView;
+
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 
@@ -22,20 +25,26 @@ public:
     virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                            CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
     virtual void ActivateFrame(int nCmdShow = -1);
-    // Makes the frame's client windows; the base makes none.
+    // Makes the frame's client windows: the base makes the context's view, when it names one.
     virtual BOOL OnCreateClient(LPCREATESTRUCTA lpcs, CCreateContext* pContext);
+    // A view of the context's view class as the child nID, or null.
+    CView* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
+    // Gives every view its initial update once, then shows the frame (the application's show
+    // state for its main window).
+    virtual void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
     // Places the visible control bars along their sides and the pane in the rest.
     virtual void RecalcLayout(BOOL bNotify = TRUE);
 
-    CWnd* GetActiveView() const { return m_pViewActive; }
-    void SetActiveView(CWnd* pViewNew) { m_pViewActive = pViewNew; }
+    CView* GetActiveView() const { return m_pViewActive; }
+    void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
+    CDocument* GetActiveDocument() const;
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     void PostNcDestroy() override { delete this; }
 
 protected:
-    CWnd* m_pViewActive = nullptr;
+    CView* m_pViewActive = nullptr;
 
     int OnCreate(LPCREATESTRUCTA lpcs);
     void OnClose();

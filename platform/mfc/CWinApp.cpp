@@ -1,6 +1,10 @@
 #include "platform/mfc/CWinApp.h"
 
+#include <cstdlib>
+
 #include "platform/mfc/AfxThreadState.h"
+#include "platform/mfc/CCommandLineInfo.h"
+#include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CWnd.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
@@ -38,7 +42,35 @@ CWinApp::CWinApp(LPCSTR lpszAppName) : m_appName(lpszAppName)
 
 CWinApp::~CWinApp()
 {
+    while (!m_templates.IsEmpty()) delete static_cast<CDocTemplate*>(m_templates.RemoveHead());
     if (g_pApp == this) g_pApp = nullptr;
+}
+
+void CWinApp::OnFileNew()
+{
+    if (!m_templates.IsEmpty()) static_cast<CDocTemplate*>(m_templates.GetHead())->OpenDocumentFile(nullptr);
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) const
+{
+    for (int i = 1; i < __argc; ++i) {
+        const char* pszParam = __argv[i];
+        const BOOL bFlag = pszParam[0] == '-' || pszParam[0] == '/';
+        rCmdInfo.ParseParam(bFlag ? pszParam + 1 : pszParam, bFlag, i == __argc - 1);
+    }
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
+{
+    switch (rCmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        OnFileNew();
+        return m_pMainWnd != nullptr;
+    case CCommandLineInfo::FileNothing:
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }
 
 int CWinApp::Run()

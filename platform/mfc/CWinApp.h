@@ -4,8 +4,12 @@
 // also after a failed start-up.
 #include <windows.h>
 
+#include "platform/mfc/CList.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWinThread.h"
+
+class CCommandLineInfo;
+class CDocTemplate;
 
 class CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
@@ -23,6 +27,14 @@ public:
     BOOL OnIdle(LONG lCount) override { return CWinThread::OnIdle(lCount); }
     int ExitInstance() override { return static_cast<int>(m_msgCur.wParam); }
 
+    // Templates belong to the application from here on.
+    void AddDocTemplate(CDocTemplate* pTemplate) { m_templates.AddTail(pTemplate); }
+    // A new document of the first template: its frame becomes the main window.
+    virtual void OnFileNew();
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo) const;
+    // FileNew and FileNothing; false when the main window did not come about or for other commands.
+    BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+
     HICON LoadIcon(UINT nIDResource) const;
     HCURSOR LoadCursor(UINT nIDResource) const;
     HCURSOR LoadStandardCursor(LPCSTR lpszCursorName) const { return ::LoadCursorA(nullptr, lpszCursorName); }
@@ -30,6 +42,7 @@ public:
 
 private:
     CString m_appName;
+    CPtrList m_templates;
 };
 
 CWinApp* AfxGetApp();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,14 +14,18 @@ namespace {
 constexpr UINT ID_VIEW_ONLY = 800, ID_BOTH = 801, ID_FRAME_ONLY = 802, ID_APP_ONLY = 803;
 std::vector<std::string> g_log;
 
-class CTestView : public CWnd {
+class CTestView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+    void PostNcDestroy() override {}  // a member of the test frame
+
 protected:
     void OnBoth() { g_log.push_back("view both"); }
     void OnViewOnly() { g_log.push_back("view only"); }
     DECLARE_MESSAGE_MAP()
 };
 
-BEGIN_MESSAGE_MAP(CTestView, CWnd)
+BEGIN_MESSAGE_MAP(CTestView, CView)
     ON_COMMAND(ID_BOTH, OnBoth)
     ON_COMMAND(ID_VIEW_ONLY, OnViewOnly)
 END_MESSAGE_MAP()
@@ -160,4 +165,92 @@ TEST(FrameWnd, LoadsTitleAndMenuAndLaysOutTheBarAndThePane)
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
+}
+
+namespace {
+
+std::vector<std::string> g_startup;
+
+class CStartDoc : public CDocument {
+    DECLARE_DYNCREATE(CStartDoc)
+public:
+    BOOL OnNewDocument() override
+    {
+        g_startup.push_back("new document");
+        return CDocument::OnNewDocument();
+    }
+};
+IMPLEMENT_DYNCREATE(CStartDoc, CDocument)
+
+class CStartView : public CView {
+    DECLARE_DYNCREATE(CStartView)
+public:
+    void OnDraw(CDC*) override {}
+    void OnInitialUpdate() override
+    {
+        CWnd* pMain = AfxGetMainWnd();
+        g_startup.push_back(std::string("initial update ") + std::to_string(GetDlgCtrlID()) +
+                            (pMain && pMain == GetParentFrame() ? " with main window" : " without main window") +
+                            (GetDocument() ? " and document" : ""));
+        CView::OnInitialUpdate();
+    }
+    ~CStartView() override { g_startup.push_back("view deleted"); }
+};
+IMPLEMENT_DYNCREATE(CStartView, CView)
+
+// The frame of the template: the context's view, and a second one of the same class.
+class CStartFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CStartFrame)
+protected:
+    BOOL OnCreateClient(LPCREATESTRUCTA lpcs, CCreateContext* pContext) override
+    {
+        return CFrameWnd::OnCreateClient(lpcs, pContext) && CreateView(pContext, AFX_IDW_PANE_FIRST + 1);
+    }
+};
+IMPLEMENT_DYNCREATE(CStartFrame, CFrameWnd)
+
+class CStartApp : public CWinApp {
+public:
+    CSingleDocTemplate* pTemplate = nullptr;
+    BOOL InitInstance() override
+    {
+        pTemplate = new CSingleDocTemplate(IDR_TEST_FRAME, RUNTIME_CLASS(CStartDoc), RUNTIME_CLASS(CStartFrame),
+                                           RUNTIME_CLASS(CStartView));
+        AddDocTemplate(pTemplate);
+        CCommandLineInfo info;
+        ParseCommandLine(info);
+        info.m_nShellCommand = CCommandLineInfo::FileNew;
+        m_nCmdShow = SW_SHOWNORMAL;
+        if (!ProcessShellCommand(info)) return FALSE;
+        g_startup.push_back("shown " + std::to_string(m_pMainWnd->IsWindowVisible() != 0));
+        m_pMainWnd->PostMessage(WM_CLOSE);
+        return TRUE;
+    }
+};
+
+}  // namespace
+
+TEST(DocTemplate, SingleDocumentStartMakesTheFrameAndItsViewsAndUpdatesEachOnce)
+{
+    g_startup.clear();
+    CStartApp app;
+    EXPECT_EQ(AfxWinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOW), 0);
+    const std::vector<std::string> expected = {
+        "new document",
+        "initial update 59648 with main window and document",
+        "initial update 59649 with main window and document",
+        "shown 1",
+        "view deleted",
+        "view deleted",
+    };
+    // The views' order follows the windows' order; both come once.
+    ASSERT_EQ(g_startup.size(), expected.size());
+    EXPECT_EQ(g_startup[0], expected[0]);
+    EXPECT_EQ(std::count(g_startup.begin(), g_startup.end(), expected[1]), 1);
+    EXPECT_EQ(std::count(g_startup.begin(), g_startup.end(), expected[2]), 1);
+    EXPECT_EQ(g_startup[3], expected[3]);
+    EXPECT_EQ(g_startup[4], expected[4]);
+    ASSERT_NE(app.pTemplate->GetDocument(), nullptr);
+    EXPECT_TRUE(app.pTemplate->GetDocument()->IsKindOf(RUNTIME_CLASS(CStartDoc)));
+    EXPECT_EQ(app.pTemplate->GetDocument()->GetFirstViewPosition(), nullptr);  // its views are gone
 }
