@@ -214,9 +214,8 @@ void CBassMixer::Run()
         buffers[i].assign(frames * 2, 0);
         headers[i].lpData = reinterpret_cast<LPSTR>(buffers[i].data());
         headers[i].dwBufferLength = DWORD(frames * 4);
-        headers[i].dwFlags = WHDR_DONE;
         if (m_waveOut) waveOutPrepareHeader(m_waveOut, &headers[i], sizeof(WAVEHDR));
-        headers[i].dwFlags |= WHDR_DONE;
+        headers[i].dwFlags |= WHDR_DONE;  // free to be filled
     }
     DWORD due = GetTickCount();
     for (;;) {

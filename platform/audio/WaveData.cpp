@@ -16,6 +16,8 @@ uint16_t Read16(const uint8_t* p)
 
 constexpr uint16_t FORMAT_PCM = 1;
 constexpr uint16_t FORMAT_EXTENSIBLE = 0xFFFE;
+// Longer sounds are refused rather than held in memory as mixed frames.
+constexpr size_t MAX_SECONDS = 600;
 
 }  // namespace
 
@@ -57,6 +59,7 @@ bool DecodeWave(const uint8_t* data, size_t size, DWORD mixRate, std::vector<int
     // Linear interpolation to the mixing rate.
     size_t outFrames = size_t(uint64_t(sourceFrames) * mixRate / rate);
     if (outFrames == 0) outFrames = 1;
+    if (outFrames > size_t(mixRate) * MAX_SECONDS) return false;
     frames->assign(outFrames * 2, 0);
     for (size_t i = 0; i < outFrames; ++i) {
         uint64_t pos = uint64_t(i) * rate * 256 / mixRate;  // in 1/256 source frames

@@ -7,5 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-// False for anything that is not such a WAV; every read stays inside the size bytes.
+// False for anything that is not such a WAV or plays longer than ten minutes; every read stays
+// inside the size bytes.
 bool DecodeWave(const uint8_t* data, size_t size, DWORD mixRate, std::vector<int16_t>* frames);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -69,8 +70,13 @@ bool CPicture::LoadPng(const char* path)
         hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
         // BGRA bytes in memory are 0xAARRGGBB words on this little-endian machine.
         image.format = PNG_FORMAT_BGRA;
-        pixels.resize(size_t(image.width) * image.height);
-        ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+        try {
+            pixels.resize(size_t(image.width) * image.height);
+        } catch (const std::bad_alloc&) {
+            png_image_free(&image);
+            ok = false;
+        }
+        ok = ok && png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
     }
     std::fclose(file);
     if (!ok) return false;
@@ -95,7 +101,12 @@ bool CPicture::CreateFromHBITMAP(HBITMAP bitmap)
     int width = desc.bmWidth;
     int height = desc.bmHeight < 0 ? -desc.bmHeight : desc.bmHeight;
     if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) return false;
-    std::vector<DWORD> pixels(size_t(width) * height);
+    std::vector<DWORD> pixels;
+    try {
+        pixels.resize(size_t(width) * height);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     BITMAPINFO info = TopDownInfo(width, height);
     HDC screen = GetDC(nullptr);
     int rows = GetDIBits(screen, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);

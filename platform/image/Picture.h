@@ -15,14 +15,15 @@ enum PictureFormat {
 class CPicture {
 public:
     // Pictures larger than this on either side are refused when loading.
-    static constexpr int MAX_SIDE = 8192;
+    static constexpr int MAX_SIDE = 4096;
 
     CPicture();
     virtual ~CPicture();
     CPicture(const CPicture&) = delete;
     CPicture& operator=(const CPicture&) = delete;
 
-    // Replaces the picture with the file's; on failure the picture is left as it was.
+    // Replaces the picture with the file's; on failure (also a side above MAX_SIDE, or no memory)
+    // the picture is left as it was.
     bool Load(const char* path, PictureFormat format = PICTURE_FORMAT_UNKNOWN);
     // Copies the pixels of a bitmap that is not selected into a device context; no alpha channel.
     bool CreateFromHBITMAP(HBITMAP bitmap);

@@ -104,6 +104,17 @@ TEST_F(Bass, BadDataLoadsNothing)
     std::vector<uint8_t> noData(wav.begin(), wav.begin() + 36);  // head cut before the samples
     std::vector<uint8_t> wrongBits = wav;
     wrongBits[34] = 12;
+    // 601 seconds of 8-bit sound at 1000 Hz: more than a sample may hold once mixed.
+    std::vector<uint8_t> overlong = MakeWave(0);
+    const DWORD rate = 1000, bytes = 601 * rate;
+    const WORD align = 1, bits = 8;
+    memcpy(&overlong[24], &rate, 4);
+    memcpy(&overlong[28], &rate, 4);
+    memcpy(&overlong[32], &align, 2);
+    memcpy(&overlong[34], &bits, 2);
+    memcpy(&overlong[40], &bytes, 4);
+    overlong.resize(44 + bytes, 128);
+    EXPECT_EQ(LoadMemory(overlong, 1, 0), 0u);
     const char text[] = "RIFF\x04\0\0\0WAVE";
     EXPECT_EQ(LoadMemory(noData, 3, 0), 0u);
     EXPECT_EQ(LoadMemory(wrongBits, 3, 0), 0u);

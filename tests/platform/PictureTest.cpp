@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <vector>
+
 namespace {
 
 constexpr DWORD GREEN = 0x0000FF00;  // a DIB pixel, 0x00RRGGBB
@@ -148,6 +150,17 @@ TEST(Picture, FailedLoadsLeaveThePictureAsItWas)
     std::string truncated = ScratchPath("cut.bmp");
     ASSERT_TRUE(WriteBytes(truncated, "BM\x10\0\0\0", 6));
 
+    // A well-formed picture wider than the kit takes.
+    std::string wide = ScratchPath("wide.png");
+    std::vector<DWORD> row(CPicture::MAX_SIDE + 1, 0xFF102030);
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = CPicture::MAX_SIDE + 1;
+    image.height = 1;
+    image.format = PNG_FORMAT_BGRA;
+    ASSERT_TRUE(png_image_write_to_file(&image, wide.c_str(), 0, row.data(), 0, nullptr));
+
+    EXPECT_FALSE(picture.Load(wide.c_str()));
     EXPECT_FALSE(picture.Load(ScratchPath("missing.png").c_str()));
     EXPECT_FALSE(picture.Load(garbage.c_str()));
     EXPECT_FALSE(picture.Load(truncated.c_str()));
