@@ -4,6 +4,7 @@
 #include "Socks5Relay.h"
 #include "TestSettings.h"
 #include "framework/GameNotifications.h"
+#include "net/PvkUtil.h"
 #include "tools/server/GameServer.h"
 #include "tools/server/ServerProcess.h"
 
@@ -119,16 +120,9 @@ protected:
 
     static std::string Hex(std::initializer_list<int32_t> words)
     {
-        std::string hex;
-        char digits[9];
-        for (int32_t word : words) {
-            const auto* bytes = reinterpret_cast<const uint8_t*>(&word);
-            for (int i = 0; i < 4; ++i) {
-                std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
-                hex += digits;
-            }
-        }
-        return hex;
+        CString hex;
+        for (int32_t word : words) PvkBytesToHex(&word, sizeof word, hex);
+        return hex.GetString();
     }
 
     CServerProcess m_server;
@@ -682,4 +676,29 @@ TEST_F(ConnectionTest, AFailedSendLeavesADefinedCode)
     EXPECT_NE(code, 12345u);
     EXPECT_TRUE(code == RC_REQUEST_FAILED || code == RC_DISCONNECTED) << code;
     EXPECT_TRUE(text == "请求发送失败。" || text == "与服务器连接断开。") << text.GetString();
+}
+
+TEST_F(ConnectionTest, MalformedUserListsStayWithinTheirBytes)
+{
+    SeatFromHall(m_app);
+    CString text;
+    // The list claims nine records and carries one: only that one is read.
+    WireUserRecord wire = {};
+    wire.userId = 800;
+    std::string hex = Hex({0, 0, 9});
+    hex += std::string(2 * (USER_LIST_RECORDS_OFFSET - 12), '0');
+    CString record;
+    PvkBytesToHex(&wire, sizeof wire, record);
+    hex += record.GetString();
+    Script("200110 code 200510 " + hex);
+    ASSERT_TRUE(m_connection.EnterGame(text));
+    EXPECT_EQ(m_app.GetSeatUserId(0), 800);
+    EXPECT_EQ(m_app.GetSeatUserId(CTestGameApp::kChair), CTestGameApp::kUserId);
+    EXPECT_EQ(m_app.m_state[0], CTestGameApp::kUnwritten);
+
+    // The server's own list cut inside its first record: no record is read.
+    Script("200110 short 100");
+    ASSERT_TRUE(m_connection.EnterGame(text));
+    EXPECT_EQ(m_app.GetSeatUserId(0), 800);
+    EXPECT_EQ(m_app.GetSeatUserId(CTestGameApp::kChair), CTestGameApp::kUserId);
 }
