@@ -4,6 +4,7 @@
 #include "Socks5Relay.h"
 #include "TestSettings.h"
 #include "framework/GameNotifications.h"
+#include "framework/GameUtil.h"
 #include "net/PvkUtil.h"
 #include "tools/server/GameServer.h"
 #include "tools/server/ServerProcess.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -701,4 +703,67 @@ TEST_F(ConnectionTest, MalformedUserListsStayWithinTheirBytes)
     ASSERT_TRUE(m_connection.EnterGame(text));
     EXPECT_EQ(m_app.GetSeatUserId(0), 800);
     EXPECT_EQ(m_app.GetSeatUserId(CTestGameApp::kChair), CTestGameApp::kUserId);
+}
+
+TEST_F(ConnectionTest, EveryWrapperSendsItsBodySizeAndMachineId)
+{
+    SeatFromHall(m_app, ROOM_FLAG_RANDOM_SEATING | ROOM_FLAG_TABLE_CHANGE | ROOM_FLAG_SAFE_BOX, ROOM_OPTION_SILVER);
+    char machineId[MACHINE_ID_SIZE];
+    GetMachineId(machineId);
+    CString text;
+    int value = 0;
+    int amount = 5;
+    uint32_t code = 0;
+    uint8_t block[SUBSIDY_CONFIG_REPLY_SIZE];
+    struct Case {
+        uint32_t id;
+        size_t size;
+        int machineIdOffset;  // -1: none
+        std::function<void()> call;
+    };
+    CGameConnection& c = m_connection;
+    const Case cases[] = {
+        {REQ_CHECK_VERSION, 0, -1, [&] { int a = 0, b = 0; c.CheckVersion(text, a, b); }},
+        {REQ_ENTER_GAME, ENTER_GAME_PART_SIZE, 24, [&] { c.EnterGame(text); }},
+        {REQ_QUERY_LEAVE, 32, -1, [&] { c.QueryLeave(); }},
+        {REQ_LEAVE_TABLE, 96, 32, [&] { c.LeaveTable(CTestGameApp::kUserId, CTestGameApp::kChair); }},
+        {REQ_LEAVE_GAME, 96, 32, [&] { c.LeaveGame(text, CTestGameApp::kUserId, CTestGameApp::kChair); }},
+        {REQ_GET_TABLE_STATE, 32, -1, [&] { c.GetTableState(); }},
+        {REQ_START_GAME, 32, -1, [&] { c.StartGame(text); }},
+        {REQ_START_GAME_CHECKED, 32, -1, [&] { c.StartGameChecked(text); }},
+        {REQ_SET_TABLE_OPTION, 36, -1, [&] { c.SetTableOption(1); }},
+        {REQ_CALL_PLAYER, 40, -1, [&] { c.CallPlayer(600); }},
+        {REQ_CHAT, 128, 16, [&] { c.SendChat("a"); }},
+        {REQ_TABLE_CHAT, 128, 16, [&] { c.SendTableChat("a"); }},
+        {REQ_REPORT_LATENCY, 16, -1, [&] { c.ReportLatency(); }},
+        {REQ_CHANGE_TABLE, 32, -1, [&] { c.ChangeTable(text); }},
+        {REQ_RANDOM_TABLE, 32, -1, [&] { c.RandomTable(text); }},
+        {REQ_CLAIM_SILVER_REWARD, 192, 28, [&] { c.ClaimSilverReward(text, 1); }},
+        {REQ_CLAIM_SUBSIDY, 104, -1, [&] { c.ClaimSubsidy(text, 1, 0, value); }},
+        {REQ_CLAIM_SUBSIDY_EX, 136, 72, [&] { c.ClaimSubsidyEx(text, 1, 0, value); }},
+        {REQ_GET_SUBSIDY_CONFIG, 320, -1, [&] { c.GetSubsidyConfig(text, 1, block); }},
+        {REQ_LOTTERY_DRAW, 428, 60, [&] { c.DrawLottery(); }},
+        {REQ_LOTTERY_REPORT, 428, 60, [&] { c.ReportLottery(); }},
+        {REQ_SAFEBOX_OPEN, 76, 12, [&] { c.OpenSafeBox(text, block); }},
+        {REQ_SAFEBOX_QUERY, 76, 12, [&] { c.QuerySafeBox(text, block, code); }},
+        {REQ_SAFEBOX_WITHDRAW, 112, 48, [&] { c.SafeBoxWithdraw(text, 1, 0); }},
+        {REQ_SAFEBOX_DEPOSIT, 112, 48, [&] { c.SafeBoxDeposit(text, amount, code); }},
+    };
+    for (const Case& test : cases) {
+        test.call();
+        const std::string body = LastBody(test.id);
+        EXPECT_EQ(body.size(), test.size) << test.id;
+        if (test.machineIdOffset >= 0 && body.size() >= test.machineIdOffset + sizeof machineId) {
+            EXPECT_STREQ(body.c_str() + test.machineIdOffset, machineId) << test.id;
+        }
+        // Bodies that begin with the own seat address.
+        if (test.size == 32 || test.size == 36 || test.size == 40 || test.size == 128 || test.size == 104) {
+            SeatAddress seat = {};
+            std::memcpy(&seat, body.data(), sizeof seat);
+            EXPECT_EQ(seat.userId, CTestGameApp::kUserId) << test.id;
+            EXPECT_EQ(seat.roomId, 3) << test.id;
+            EXPECT_EQ(seat.tableNo, 4) << test.id;
+            EXPECT_EQ(seat.chairNo, CTestGameApp::kChair) << test.id;
+        }
+    }
 }
