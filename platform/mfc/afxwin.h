@@ -21,6 +21,7 @@
 #include "platform/mfc/CListCtrl.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CRichEditCtrl.h"
+#include "platform/mfc/CSplitterWnd.h"
 #include "platform/mfc/CStatic.h"
 #include "platform/mfc/CToolTipCtrl.h"
 #include "platform/mfc/CView.h"
