@@ -89,8 +89,5 @@ void CDialog::OnCancel()
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg)
 {
-    // Keys of the dialog and its controls: tab order, default button, Escape.
-    if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
-    if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd)) return FALSE;
-    return ::IsDialogMessageA(m_hWnd, pMsg);
+    return PreTranslateInput(pMsg);
 }

@@ -217,6 +217,8 @@ public:
     static constexpr UINT WF_MODALLOOP = 0x0002;
 
 protected:
+    // The dialog keys (tab order, default button, Escape) of this window and its controls.
+    BOOL PreTranslateInput(MSG* pMsg);
     // Creates this window as a dialog from the template resource (dialogs, dialog bars).
     BOOL CreateDlg(LPCSTR lpszTemplateName, HWND hWndParent);
     BOOL CreateDlgIndirect(LPCDLGTEMPLATEA lpDialogTemplate, HWND hWndParent);
