@@ -171,8 +171,8 @@ TEST_F(ZelkConnectionTest, CorrectionIsTakenOnlyWhenItHoldsWhatItCounts)
         ThrowCorrection record = {};
         record.CardCount = count;
         for (int i = 0; i < THROW_REQUEST_CARDS; ++i) record.Cards[i] = 10 + i;
-        Bytes bytes = ToBytes(record);
-        bytes.resize(CORRECTION_HEAD_SIZE + 4 * ids + extra, 0xAB);
+        Bytes bytes(CORRECTION_HEAD_SIZE + 4 * ids + extra, 0xAB);
+        std::memcpy(bytes.data(), &record, std::min(bytes.size(), sizeof record));
         return bytes;
     };
     std::vector<CardId> three(HAND_SLOTS, 77);

@@ -73,11 +73,13 @@ bool CTestGameServer::Listen()
     getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &size);
     m_port = ntohs(address.sin_port);
     Log("listening on 127.0.0.1:%d", m_port);
+    m_botThread = CreateThread(nullptr, 0, BotThread, this, 0, nullptr);
     return true;
 }
 
 void CTestGameServer::Stop()
 {
+    StopBots();
     if (m_listen != INVALID_SOCKET) {
         closesocket(m_listen);
         m_listen = INVALID_SOCKET;
@@ -118,6 +120,7 @@ DWORD WINAPI CTestGameServer::ClientThread(void* parameter)
     delete static_cast<ClientStart*>(parameter);
     auto* client = static_cast<Client*>(start.client);
     start.server->Serve(*client);
+    client->closed = true;
     {
         CPvkAutoLock lock(&start.server->m_lock);
         start.server->RemoveFromTable(*client);
@@ -207,6 +210,7 @@ void CTestGameServer::Handle(Client& client, const WireMessage& request, uint32_
         break;
     }
     default:
+        HandleGame(client, request, code, body);
         break;
     }
 }
@@ -272,13 +276,13 @@ CTestGameServer::Body CTestGameServer::UserList(int32_t tableNo)
     // Record i is the player of chair i, so the list runs up to the highest chair taken.
     int32_t count = 0;
     for (int chair = 0; chair < MAX_SEATS; ++chair) {
-        if (FindSeat(tableNo, chair)) count = chair + 1;
+        if (FindSeatUser(tableNo, chair)) count = chair + 1;
     }
     Body body(USER_LIST_RECORDS_OFFSET + count * sizeof(WireUserRecord), 0);
     std::memcpy(body.data() + USER_LIST_COUNT_OFFSET, &count, 4);
     for (int chair = 0; chair < count; ++chair) {
-        if (const Client* seated = FindSeat(tableNo, chair)) {
-            std::memcpy(body.data() + USER_LIST_RECORDS_OFFSET + chair * sizeof(WireUserRecord), &seated->user,
+        if (const WireUserRecord* seated = FindSeatUser(tableNo, chair)) {
+            std::memcpy(body.data() + USER_LIST_RECORDS_OFFSET + chair * sizeof(WireUserRecord), seated,
                         sizeof(WireUserRecord));
         }
     }
@@ -318,8 +322,14 @@ void CTestGameServer::Enter(Client& client, const Body& data, uint32_t& code, Bo
     client.tableNo = enter.tableNo;
     client.chairNo = enter.chairNo;
     client.user = user;
+    if (!lookerOn && !SeatInGame(client)) {
+        client.entered = false;
+        code = RC_ENTER_FAILED;
+        return;
+    }
     code = RC_ENTERED_USER_LIST;
     body = UserList(enter.tableNo);
+    AppendGameState(client, body);
     if (!lookerOn) RelayToTable(client, NTF_PLAYER_ENTERED, &user, sizeof user, false);
 }
 
@@ -340,6 +350,7 @@ void CTestGameServer::RemoveFromTable(Client& client)
 {
     if (!client.entered) return;
     client.entered = false;
+    if (!client.lookerOn && LeaveGameTable(client)) return;
     if (client.lookerOn) {
         RelayToTable(client, NTF_LOOKER_LEFT, &client.user.userId, 4, false);
     } else {

@@ -15,14 +15,18 @@
 #include "net/PvkLock.h"
 #include "tools/server/ServerOptions.h"
 #include "tools/server/ServerScript.h"
+#include "tools/server/ServerTable.h"
 #include "tools/server/WireChannel.h"
 
 // Test-only requests: a script line for the scripting hook, and the last body the server
 // received on this connection for a request id (u32).
 constexpr uint32_t REQ_TEST_SCRIPT = 299001;
 constexpr uint32_t REQ_TEST_LAST_BODY = 299002;
+// Test-only: fills free chairs of the sender's table with bots (u32 count); the reply holds
+// the number seated.
+constexpr uint32_t REQ_TEST_BOTS = 299003;
 
-class CTestGameServer {
+class CTestGameServer : private ITableSink {
 public:
     explicit CTestGameServer(const ServerOptions& options);
     ~CTestGameServer();
@@ -45,6 +49,7 @@ private:
         int32_t chairNo = -1;
         WireUserRecord user = {};
         std::map<uint32_t, std::vector<uint8_t>> lastBodies;
+        bool closed = false;  // the connection ended (a player stays seated in a running game)
     };
     using Body = std::vector<uint8_t>;
 
@@ -60,6 +65,24 @@ private:
     void RelayToTable(const Client& from, uint32_t id, const void* data, uint32_t length, bool toSender);
     Body UserList(int32_t tableNo);
     Client* FindSeat(int32_t tableNo, int32_t chair);
+    // The user record of a chair: its client's or its bot's.
+    const WireUserRecord* FindSeatUser(int32_t tableNo, int32_t chair);
+
+    // The game (GameServerGame.cpp), with the lock held.
+    void HandleGame(Client& client, const WireMessage& request, uint32_t& code, Body& body);
+    // A player entering: seated in the table's game (bots fill the table); false when the
+    // chair is not free.
+    bool SeatInGame(Client& client);
+    // What follows the user list of an enter reply: the table state while a game runs.
+    void AppendGameState(const Client& client, Body& body);
+    // A player's client leaving the table; true when the player stays seated, offline.
+    bool LeaveGameTable(Client& client);
+    CServerTable* FindTable(int32_t tableNo);
+    void ToPlayer(int table, int chair, uint32_t id, const void* data, uint32_t length) override;
+    void ToLookers(int table, int chair, uint32_t id, const void* data, uint32_t length,
+                   const std::set<int>* allowed) override;
+    static DWORD WINAPI BotThread(void* parameter);
+    void StopBots();
 
     void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -69,6 +92,9 @@ private:
     CServerScript m_script;
     CPvkCriticalSection m_lock;  // the clients and their table places
     std::vector<Client*> m_clients;
+    std::map<int32_t, std::unique_ptr<CServerTable>> m_tables;
+    HANDLE m_botThread = nullptr;
+    volatile LONG m_stopping = 0;
     CPvkCriticalSection m_logLock;
     FILE* m_log = nullptr;
 };

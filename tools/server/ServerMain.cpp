@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     ServerOptions options;
     std::string error;
     if (!ParseServerOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "zelk_server: %s\nusage: zelk_server --key HEX [--port N] [--log FILE] [--version M.m]\n",
+        std::fprintf(stderr, "zelk_server: %s\nusage: zelk_server --key HEX [--port N] [--log FILE] [--version M.m] [--seed N] [--bots N] [--bot-delay MS]\n",
                      error.c_str());
         return 2;
     }

@@ -35,6 +35,21 @@ bool ParseServerOptions(int argc, const char* const* argv, ServerOptions& option
                 error = "the version must read M.m";
                 return false;
             }
+        } else if (name == "--seed" || name == "--bots" || name == "--bot-delay") {
+            char* end = nullptr;
+            const unsigned long number = std::strtoul(value, &end, 10);
+            if (*end != '\0' || *value == '-' || (name == "--bots" && number > 3) || number > 0x7fffffffUL) {
+                error = "bad value of " + name;
+                return false;
+            }
+            if (name == "--seed") {
+                options.seeded = true;
+                options.seed = static_cast<uint32_t>(number);
+            } else if (name == "--bots") {
+                options.bots = static_cast<int>(number);
+            } else {
+                options.botDelayMs = static_cast<int>(number);
+            }
         } else {
             error = "unknown option " + name;
             return false;

@@ -4,6 +4,9 @@
 //   --key HEX      the 16-byte message key as 32 hex digits (required)
 //   --log FILE     one line per message received and sent
 //   --version M.m  the version the version check requires (default 5.1)
+//   --seed N       the deals of every table from seed N (default: from the clock)
+//   --bots N       N chairs of each table a player opens are bot players
+//   --bot-delay MS how long a bot waits before it plays (default 300)
 #include <cstdint>
 #include <string>
 
@@ -17,6 +20,10 @@ struct ServerOptions {
     std::string logPath;
     int versionMajor = 5;
     int versionMinor = 1;
+    bool seeded = false;
+    uint32_t seed = 0;
+    int bots = 0;
+    int botDelayMs = 300;
 };
 
 bool ParseServerOptions(int argc, const char* const* argv, ServerOptions& options, std::string& error);
