@@ -1,0 +1,205 @@
+// The game's connection against the test server process: one player at a table with two bots
+// plays whole games through the real socket path.
+#include "game/ZelkConnection.h"
+#include "tests/TestKey.h"
+#include "tests/TestPlayer.h"
+#include "tests/game/TestZelkApp.h"
+#include "tools/server/GameServer.h"
+#include "tools/server/ServerProcess.h"
+
+#include "rules/protocol/GameNotices.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class CLiveConnection : public CZelkConnection {
+public:
+    explicit CLiveConnection(CGameApp* app) : m_app(app) {}
+    CGameApp* GetApp() override { return m_app; }
+    CGameApp* m_app;
+};
+
+class ZelkGameTest : public ::testing::Test {
+protected:
+    static constexpr int kChair = 0;
+
+    void SetUp() override
+    {
+        WSADATA winsock;
+        ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &winsock), 0);
+        PvkRegisterSocketWindowClass();
+        ASSERT_TRUE(WritePrivateProfileStringA(KEY_SETTINGS_SECTION, KEY_MESSAGE, kTestMessageKeyHex, m_app.GetGameIniPath()));
+        CString error;
+        ASSERT_TRUE(m_app.LoadKeys(error)) << error.GetString();
+        ASSERT_TRUE(m_connection.InitCipher());
+        Drain();
+        m_connection.SetNotifyThreadId(GetCurrentThreadId());
+    }
+    void TearDown() override
+    {
+        m_connection.Disconnect();
+        Drain();
+        WSACleanup();
+    }
+
+    void Connect(const std::string& arguments)
+    {
+        ASSERT_TRUE(m_server.Start(kTestMessageKeyHex, arguments));
+        int proxyFailed = 0;
+        ASSERT_TRUE(m_connection.ConnectServer("", "127.0.0.1", m_server.GetPort(), proxyFailed));
+    }
+
+    // Enters the own chair and takes the user list of the reply.
+    void Enter()
+    {
+        EnterGameRecord record = {};
+        record.userId = CTestZelkApp::kUserId;
+        record.roomId = CTestZelkApp::kRoomId;
+        record.tableNo = CTestZelkApp::kTableNo;
+        record.chairNo = kChair;
+        CString text;
+        int length = ENTER_GAME_PART_SIZE;
+        uint32_t code = 0;
+        uint8_t* reply = nullptr;
+        ASSERT_TRUE(m_connection.SendRequest(text, REQ_ENTER_GAME, length, &record, code, reply, 1));
+        ASSERT_EQ(code, RC_ENTERED_USER_LIST);
+        m_app.ApplyUserList(reply, length);
+        delete[] reply;
+    }
+
+    // The next notice posted to this thread, without waiting.
+    bool NextNotice(uint32_t& id, std::string& data)
+    {
+        MSG message;
+        if (!PeekMessageA(&message, nullptr, WM_SOCKET_DATA, WM_SOCKET_DATA, PM_REMOVE)) return false;
+        auto* context = reinterpret_cast<MessageContext*>(message.wParam);
+        auto* record = reinterpret_cast<RequestRecord*>(message.lParam);
+        id = record->head.id;
+        data.assign(reinterpret_cast<const char*>(record->data), record->data ? record->length : 0);
+        PvkFreeRequestData(record);
+        delete record;
+        delete context;
+        return true;
+    }
+    void Drain()
+    {
+        uint32_t id;
+        std::string data;
+        while (NextNotice(id, data)) {
+        }
+    }
+
+    template <typename T>
+    static T As(const std::string& data)
+    {
+        T value = {};
+        EXPECT_EQ(data.size(), sizeof value);
+        std::memcpy(&value, data.data(), std::min(data.size(), sizeof value));
+        return value;
+    }
+
+    // Plays until the game ends: the own turns by the test player, through the wrappers.
+    void PlayOneGame()
+    {
+        CGameState& state = m_app.m_state;
+        bool ended = false;
+        bool poll = true;
+        const DWORD start = GetTickCount();
+        while (!ended && GetTickCount() - start < 60000) {
+            uint32_t id;
+            std::string data;
+            while (NextNotice(id, data)) {
+                poll = true;
+                if (id == NTF_GAME_START) {
+                    state.LoadStart(As<GameStartRecord>(data));
+                    ++m_starts;
+                } else if (id == NTF_GAME_END) {
+                    m_result = As<GameResultRecord>(data);
+                    state.OnGameEnd();
+                    ended = true;
+                } else if (id == NTF_CARDS_THROWN) {
+                    const auto notice = As<ThrowNotice>(data);
+                    EXPECT_NE(notice.Chair, kChair) << "the own throw is not echoed";
+                    ++m_othersThrows;
+                } else if (id == NTF_PASSED) {
+                    EXPECT_NE(As<PassNotice>(data).Chair, kChair) << "the own pass is not echoed";
+                } else if (id == REQ_START_GAME) {
+                    EXPECT_NE(As<SeatAddressBody>(data).seat.chairNo, kChair);
+                }
+            }
+            if (ended || !state.IsPlaying() || !poll) {
+                Sleep(2);
+                poll = true;
+                continue;
+            }
+            poll = false;
+            ASSERT_TRUE(m_connection.GetGameInfo());
+            const GameInfoRecord& info = state.GetRecord();
+            if (info.Status == 0 || info.CurrentChair != kChair) continue;
+            CardId cards[HAND_SLOTS];
+            switch (ChooseTestMove(info, cards, HAND_SLOTS)) {
+            case TestMove::kThrow: {
+                CardId correction[HAND_SLOTS];
+                ThrowReply reply = {};
+                ASSERT_TRUE(m_connection.SendThrow(cards, correction, reply, CT_SINGLE));
+                EXPECT_TRUE(reply.NextChair >= 0 && reply.NextChair < 3);
+                ++m_ownThrows;
+                break;
+            }
+            case TestMove::kPass: {
+                int next = -1, newRound = 0;
+                ASSERT_TRUE(m_connection.SendPass(next, newRound));
+                EXPECT_TRUE(next >= 0 && next < 3);
+                ++m_ownPasses;
+                break;
+            }
+            case TestMove::kGiveUp:
+                ASSERT_TRUE(m_connection.SendGiveUpJokers());
+                break;
+            }
+            poll = true;
+        }
+        ASSERT_TRUE(ended) << "the game did not end";
+    }
+
+    CServerProcess m_server;
+    CTestZelkApp m_app{kChair};
+    CLiveConnection m_connection{&m_app};
+    int m_starts = 0;
+    int m_ownThrows = 0;
+    int m_ownPasses = 0;
+    int m_othersThrows = 0;
+    GameResultRecord m_result = {};
+};
+
+}  // namespace
+
+TEST_F(ZelkGameTest, OnePlayerPlaysWholeGamesAgainstTwoBots)
+{
+    Connect("--bots 2 --seed 11 --bot-delay 5");
+    Enter();
+    // The bots sit in the other chairs and are in the user list.
+    EXPECT_EQ(m_app.GetSeatUserId(1), BOT_USER_BASE + CTestZelkApp::kTableNo * 10 + 1);
+    EXPECT_EQ(m_app.GetSeatUserId(2), BOT_USER_BASE + CTestZelkApp::kTableNo * 10 + 2);
+    const DWORD start = GetTickCount();
+    for (int game = 1; game <= 2; ++game) {
+        SCOPED_TRACE(game);
+        SeatAddressBody body = {{CTestZelkApp::kUserId, CTestZelkApp::kRoomId, CTestZelkApp::kTableNo, kChair}, {}};
+        CString text;
+        ASSERT_TRUE(m_connection.SendStart(text, body));
+        PlayOneGame();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(m_starts, game);
+        EXPECT_TRUE(m_result.EndFlags & GE_OVER);
+        EXPECT_EQ(m_result.SilverChanges[0] + m_result.SilverChanges[1] + m_result.SilverChanges[2], 0);
+        EXPECT_FALSE(m_app.m_state.IsPlaying());
+    }
+    std::printf("2 games against two bots in %lu ms: %d own throws, %d own passes, %d throws of the bots\n",
+                GetTickCount() - start, m_ownThrows, m_ownPasses, m_othersThrows);
+    EXPECT_GT(m_ownThrows, 0);
+    EXPECT_GT(m_othersThrows, 0);
+}
