@@ -1,0 +1,107 @@
+#include "platform/mfc/CInternetSession.h"
+
+namespace {
+
+void ThrowInternetException(DWORD_PTR dwContext)
+{
+    throw new CInternetException(::GetLastError(), dwContext);
+}
+
+// A registry text value of the current user's Internet Settings, or "".
+CString InternetSetting(HKEY hKey, LPCSTR name)
+{
+    char value[1024] = {};
+    DWORD size = sizeof value - 1, type = 0;
+    if (::RegQueryValueExA(hKey, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) != ERROR_SUCCESS ||
+        type != REG_SZ)
+        return CString();
+    return CString(value, static_cast<int>(size));
+}
+
+}  // namespace
+
+void CInternetSession::GetSystemProxy(CString& rProxy, CString& rBypass)
+{
+    rProxy.Empty();
+    rBypass.Empty();
+    HKEY hKey = nullptr;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", 0,
+                        KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
+        return;
+    DWORD enabled = 0, size = sizeof enabled, type = 0;
+    if (::RegQueryValueExA(hKey, "ProxyEnable", nullptr, &type, reinterpret_cast<BYTE*>(&enabled), &size) ==
+            ERROR_SUCCESS &&
+        type == REG_DWORD && enabled) {
+        rProxy = InternetSetting(hKey, "ProxyServer");
+        rBypass = InternetSetting(hKey, "ProxyOverride");
+    }
+    ::RegCloseKey(hKey);
+}
+
+CInternetSession::CInternetSession(LPCSTR pstrAgent, DWORD_PTR dwContext, DWORD dwAccessType, LPCSTR pstrProxyName,
+                                   LPCSTR pstrProxyBypass, DWORD dwFlags)
+    : m_dwContext(dwContext)
+{
+    CString proxy = pstrProxyName, bypass = pstrProxyBypass;
+    if (dwAccessType == PRE_CONFIG_INTERNET_ACCESS) {
+        // WinINet's own reading of the settings would also take an http_proxy variable.
+        GetSystemProxy(proxy, bypass);
+        dwAccessType = proxy.IsEmpty() ? INTERNET_OPEN_TYPE_DIRECT : INTERNET_OPEN_TYPE_PROXY;
+    }
+    m_hSession = ::InternetOpenA(pstrAgent ? pstrAgent : "", dwAccessType,
+                                 dwAccessType == INTERNET_OPEN_TYPE_PROXY ? proxy.GetString() : nullptr,
+                                 dwAccessType == INTERNET_OPEN_TYPE_PROXY && !bypass.IsEmpty() ? bypass.GetString() : nullptr,
+                                 dwFlags);
+    if (!m_hSession) ThrowInternetException(m_dwContext);
+}
+
+void CInternetSession::Close()
+{
+    if (m_hSession) ::InternetCloseHandle(m_hSession);
+    m_hSession = nullptr;
+}
+
+CStdioFile* CInternetSession::OpenURL(LPCSTR pstrURL, DWORD_PTR dwContext, DWORD dwFlags, LPCSTR pstrHeaders,
+                                      DWORD dwHeadersLength)
+{
+    // A notice changed on the server must be seen at once: no cache, neither ours nor a proxy's.
+    dwFlags |= INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE;
+    HINTERNET hFile = ::InternetOpenUrlA(m_hSession, pstrURL, pstrHeaders, pstrHeaders ? dwHeadersLength : 0, dwFlags,
+                                         dwContext);
+    if (!hFile) ThrowInternetException(dwContext);
+    const bool http = _strnicmp(pstrURL, "http://", 7) == 0 || _strnicmp(pstrURL, "https://", 8) == 0;
+    if (http) return new CHttpFile(hFile);
+    return new CInternetFile(hFile);
+}
+
+UINT CInternetFile::Read(void* lpBuf, UINT nCount)
+{
+    DWORD read = 0;
+    if (!::InternetReadFile(m_hFile, lpBuf, nCount, &read)) ThrowInternetException(1);
+    return read;
+}
+
+BOOL CInternetFile::ReadString(CString& rString)
+{
+    rString.Empty();
+    char ch;
+    bool any = false;
+    while (Read(&ch, 1) == 1) {
+        any = true;
+        if (ch == '\n') break;
+        if (ch != '\r') rString += ch;
+    }
+    return any;
+}
+
+void CInternetFile::CloseHandle()
+{
+    if (m_hFile) ::InternetCloseHandle(m_hFile);
+    m_hFile = nullptr;
+}
+
+BOOL CHttpFile::QueryInfoStatusCode(DWORD& dwStatusCode) const
+{
+    DWORD size = sizeof dwStatusCode;
+    return ::HttpQueryInfoA(m_hFile, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &dwStatusCode, &size, nullptr);
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Internet files of the class layer.
+#include "platform/mfc/CInternetSession.h"
