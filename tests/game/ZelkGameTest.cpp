@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -202,4 +203,41 @@ TEST_F(ZelkGameTest, OnePlayerPlaysWholeGamesAgainstTwoBots)
                 GetTickCount() - start, m_ownThrows, m_ownPasses, m_othersThrows);
     EXPECT_GT(m_ownThrows, 0);
     EXPECT_GT(m_othersThrows, 0);
+}
+
+TEST_F(ZelkGameTest, SendOnlyRequestsArriveAtTheServerAsBuilt)
+{
+    Connect("");
+    Enter();
+    struct Case {
+        const char* name;
+        std::function<BOOL()> send;
+        uint32_t id;
+        size_t size;
+    } cases[] = {
+        {"look permission", [&] { return m_connection.SendLookPermission(8100, TRUE); }, REQ_LOOK_PERMISSION, 40},
+        {"exit request", [&] { return m_connection.SendExitRequest("有事先走"); }, REQ_EXIT_REQUEST, 80},
+        {"exit answer", [&] { return m_connection.SendExitAnswer(7001, FALSE); }, REQ_EXIT_ANSWER, 40},
+        {"give up", [&] { return m_connection.SendGiveUpJokers(); }, REQ_GIVE_UP_JOKERS, 20},
+        {"throw for", [&] { return m_connection.SendThrowFor(2); }, REQ_THROW_CARDS, 104},
+        {"pass for", [&] { return m_connection.SendPassFor(1); }, REQ_PASS, 96},
+        {"phone link", [&] { return m_connection.AskPhoneLink(); }, REQ_PHONE_LINK, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.send());
+        CString text;
+        uint32_t id = c.id;
+        int length = sizeof id;
+        uint32_t code = 0;
+        uint8_t* reply = nullptr;
+        ASSERT_TRUE(m_connection.SendRequest(text, REQ_TEST_LAST_BODY, length, &id, code, reply, 1));
+        ASSERT_EQ(code, RC_OK);
+        EXPECT_EQ(size_t(length), c.size);
+        TableSeat seat = {};
+        std::memcpy(&seat, reply, std::min<size_t>(length, sizeof seat));
+        delete[] reply;
+        EXPECT_EQ(seat.RoomId, CTestZelkApp::kRoomId);
+        EXPECT_EQ(seat.TableNumber, CTestZelkApp::kTableNo);
+    }
 }
