@@ -1,5 +1,6 @@
 #include "game/GameState.h"
 
+#include "framework/GameApp.h"
 #include "rules/protocol/TableStatusBits.h"
 
 #include <cstring>
@@ -45,4 +46,31 @@ void CGameState::OnGameEnd()
 bool CGameState::IsMustBeat() const
 {
     return (m_record.Status & TS_MUST_BEAT) != 0;
+}
+
+int CGameState::FindBankerChair() const
+{
+    for (int chair = 0; chair < RECORD_CHAIRS; ++chair) {
+        int same = 0;
+        for (const GameInfoChair& other : m_record.Chairs) {
+            same += (other.Side & 0xFF) == (m_record.Chairs[chair].Side & 0xFF) ? 1 : 0;
+        }
+        if (same == 1) return chair;
+    }
+    return -1;
+}
+
+void CGameState::DrawBanner(CDC& dc) const
+{
+    if (!m_playing) return;
+    const int banker = FindBankerChair();
+    CGameApp* app = CGameApp::GetCurrent();
+    if (banker < 0 || !app) return;
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(0xff, 0xff, 0x00));
+    CString text = "包王者: ";
+    text += app->GetSeatName(banker);
+    dc.TextOut(6, 24, text);
+    text.Format("基础分: %d分 ", GetBaseScore());
+    dc.TextOut(6, 4, text);
 }

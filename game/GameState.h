@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "game/TableObject.h"
+#include "platform/mfc/CDC.h"
 #include "rules/protocol/GameRecords.h"
 
 class CGameState : public CTableObject {
@@ -32,6 +33,12 @@ public:
     int GetBaseScore() const { return m_record.BaseScore; }
     bool IsForcedLeaveForbidden() const { return m_record.AnyChairFlag4000 != 0; }
     static RECT GetBannerRect() { return RECT{0, 0, 180, 50}; }
+    // The banker: the first chair whose side (its low byte) no other chair shares; -1 when
+    // none is alone on its side.
+    int FindBankerChair() const;
+    // The banker and the base score in the banner, while a game is in progress, in the device
+    // context's font.
+    void DrawBanner(CDC& dc) const;
 
 private:
     GameInfoRecord m_record;

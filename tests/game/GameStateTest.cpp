@@ -1,4 +1,5 @@
 #include "game/GameState.h"
+#include "tests/game/TestZelkApp.h"
 #include "rules/protocol/TableStatusBits.h"
 
 #include <gtest/gtest.h>
@@ -93,4 +94,89 @@ TEST(GameState, EnteringMarksAGameInProgressOnlyWhenTheStatusSaysSo)
     const RECT banner = CGameState::GetBannerRect();
     EXPECT_EQ(banner.right, 180);
     EXPECT_EQ(banner.bottom, 50);
+}
+
+TEST(GameState, TheBankerIsTheChairAloneOnItsSide)
+{
+    struct Case {
+        int32_t sides[3];
+        int banker;
+    } cases[] = {
+        {{0, 1, 1}, 0}, {{1, 0, 1}, 1}, {{1, 1, 0}, 2}, {{1, 1, 1}, -1}, {{-1, -1, -1}, -1},
+        {{0x100, 1, 1}, 0},   // only the low byte counts
+        {{0x101, 1, 1}, -1},
+    };
+    for (const Case& c : cases) {
+        CGameState state;
+        for (int chair = 0; chair < 3; ++chair) state.GetRecord().Chairs[chair].Side = c.sides[chair];
+        EXPECT_EQ(state.FindBankerChair(), c.banker) << c.sides[0] << " " << c.sides[1] << " " << c.sides[2];
+    }
+}
+
+namespace {
+
+// Yellow pixels of the banner drawn on black, in the rows of the base score and the banker.
+void CountBannerPixels(const CGameState& state, int& scoreRow, int& bankerRow)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 180;
+    info.bmiHeader.biHeight = -50;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bitmap, nullptr);
+    HGDIOBJ old = dc.SelectObject(bitmap);
+    dc.FillSolidRect(0, 0, 180, 50, RGB(0, 0, 0));
+    state.DrawBanner(dc);
+    GdiFlush();
+    scoreRow = bankerRow = 0;
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 180; ++x) {
+            if ((pixels[y * 180 + x] & 0xFFFFFF) == 0xFFFF00) ++(y < 24 ? scoreRow : bankerRow);
+        }
+    }
+    dc.SelectObject(old);
+    DeleteObject(bitmap);
+}
+
+}  // namespace
+
+TEST(GameState, BannerShowsScoreAndBankerOnlyWhileAGameRuns)
+{
+    CTestZelkApp app(0);
+    CGameState state;
+    GameStartRecord start = MakeStart();
+    start.Sides[0] = 1;
+    start.Sides[1] = 0;
+    start.Sides[2] = 1;
+    int scoreRow = 0, bankerRow = 0;
+    CountBannerPixels(state, scoreRow, bankerRow);
+    EXPECT_EQ(scoreRow + bankerRow, 0) << "no game in progress";
+
+    state.LoadStart(start);
+    CountBannerPixels(state, scoreRow, bankerRow);
+    EXPECT_GT(scoreRow, 0);
+    EXPECT_GT(bankerRow, 0);
+    // The banker's seat name follows the label: chair 0, the own seat, has no name here.
+    state.GetRecord().Chairs[0].Side = 0;
+    state.GetRecord().Chairs[1].Side = 1;
+    int labelOnly = 0;
+    CountBannerPixels(state, scoreRow, labelOnly);
+    EXPECT_GT(labelOnly, 0);
+    EXPECT_GT(bankerRow, labelOnly);
+    state.GetRecord().Chairs[0].Side = 1;
+    state.GetRecord().Chairs[1].Side = 0;
+
+    state.GetRecord().Chairs[1].Side = 1;  // nobody alone on a side
+    CountBannerPixels(state, scoreRow, bankerRow);
+    EXPECT_EQ(scoreRow + bankerRow, 0);
+    state.GetRecord().Chairs[1].Side = 0;
+    state.OnGameEnd();
+    CountBannerPixels(state, scoreRow, bankerRow);
+    EXPECT_EQ(scoreRow + bankerRow, 0);
 }
