@@ -18,6 +18,7 @@
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CHeaderCtrl.h"
+#include "platform/mfc/CHtmlView.h"
 #include "platform/mfc/CImageList.h"
 #include "platform/mfc/CListCtrl.h"
 #include "platform/mfc/CMenu.h"
