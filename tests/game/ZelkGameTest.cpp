@@ -241,3 +241,67 @@ TEST_F(ZelkGameTest, SendOnlyRequestsArriveAtTheServerAsBuilt)
         EXPECT_EQ(seat.TableNumber, CTestZelkApp::kTableNo);
     }
 }
+
+namespace {
+
+std::string HexOf(const void* data, size_t size)
+{
+    std::string hex;
+    char digits[3];
+    for (size_t i = 0; i < size; ++i) {
+        std::snprintf(digits, sizeof digits, "%02x", static_cast<const uint8_t*>(data)[i]);
+        hex += digits;
+    }
+    return hex;
+}
+
+}  // namespace
+
+TEST_F(ZelkGameTest, RepliesThroughTheSocketAreReadAsFarAsTheyHold)
+{
+    Connect("");
+    Enter();
+    auto script = [&](const std::string& line) {
+        CString text;
+        int length = static_cast<int>(line.size() + 1);
+        uint32_t code = 0;
+        uint8_t* reply = nullptr;
+        ASSERT_TRUE(m_connection.SendRequest(text, REQ_TEST_SCRIPT, length, line.c_str(), code, reply, 1));
+        delete[] reply;
+        ASSERT_EQ(code, RC_OK) << line;
+    };
+    CardId cards[HAND_SLOTS];
+    std::fill(cards, cards + HAND_SLOTS, NO_CARD);
+    cards[5] = 17;
+    CardId correction[HAND_SLOTS];
+    std::fill(correction, correction + HAND_SLOTS, NO_CARD);
+    ThrowReply reply = {};
+
+    ThrowCorrection corrected = {};
+    corrected.CardCount = 2;
+    corrected.Cards[0] = 30;
+    corrected.Cards[1] = 31;
+    script("221080 code 221100 " + HexOf(&corrected, CORRECTION_HEAD_SIZE + 8));
+    EXPECT_FALSE(m_connection.SendThrow(cards, correction, reply, CT_SINGLE));
+    EXPECT_EQ(correction[0], 30);
+    EXPECT_EQ(correction[1], 31);
+    EXPECT_EQ(correction[2], NO_CARD);
+
+    const ThrowReply accepted = {2, 1, 4, {}};
+    script("221080 code 10 " + HexOf(&accepted, sizeof accepted));
+    ASSERT_TRUE(m_connection.SendThrow(cards, correction, reply, CT_SINGLE));
+    EXPECT_EQ(reply.NextChair, 2);
+    EXPECT_EQ(reply.Rewards, 4);
+    script("221080 code 10 " + HexOf(&accepted, 8));
+    EXPECT_FALSE(m_connection.SendThrow(cards, correction, reply, CT_SINGLE));
+    script("221080 text 不行");
+    EXPECT_FALSE(m_connection.SendThrow(cards, correction, reply, CT_SINGLE));
+
+    int next = -1, newRound = 0;
+    script("223000 short 4");
+    EXPECT_FALSE(m_connection.SendPass(next, newRound));
+    EXPECT_EQ(next, -1);
+    script("201140 short 623");
+    EXPECT_FALSE(m_connection.GetGameInfo());
+    EXPECT_TRUE(m_connection.GetGameInfo()) << "the server's whole table state";
+}
