@@ -31,7 +31,7 @@ public:
     CWnd& operator=(const CWnd&) = delete;
 
     HWND m_hWnd = nullptr;
-    HWND GetSafeHwnd() const { return m_hWnd; }
+    HWND GetSafeHwnd() const { return m_hWnd; }  // on an existing object only: check the pointer first
     operator HWND() const { return GetSafeHwnd(); }
 
     // Insert-after values of SetWindowPos.
