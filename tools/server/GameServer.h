@@ -2,8 +2,8 @@
 // The test game server: accepts clients on 127.0.0.1, checks their greeting, and answers the
 // framework's requests for the tables it keeps: version check, entering, leaving, chat and
 // call relays, latency reports; and the game itself at every table (GameServerGame.cpp,
-// CServerTable), with bot players where asked. Every awaited request is answered exactly once with its own
-// sequence (unless the script says otherwise); a send-only request never is.
+// CServerTable), with bot players where asked. Every awaited request is answered exactly once
+// with its own sequence (unless the script says otherwise); a send-only request never is.
 #include <winsock2.h>
 
 #include <cstdint>
