@@ -71,6 +71,57 @@ bool HasHtmlEngine()
     return true;
 }
 
+// The five values of a navigation as the browser takes and reports them.
+struct NavigationArgs {
+    VARIANT url, flags, target, post, headers;
+    NavigationArgs(LPCSTR lpszURL, DWORD dwFlags, LPCSTR lpszTargetFrameName, LPCSTR lpszHeaders,
+                   const void* lpvPostData, DWORD dwPostDataLen)
+    {
+        for (VARIANT* v : {&url, &flags, &target, &post, &headers}) ::VariantInit(v);
+        url.vt = VT_BSTR;
+        url.bstrVal = Wide(lpszURL);
+        flags.vt = VT_I4;
+        flags.lVal = static_cast<LONG>(dwFlags);
+        target.vt = VT_BSTR;
+        target.bstrVal = Wide(lpszTargetFrameName ? lpszTargetFrameName : "");
+        headers.vt = VT_BSTR;
+        headers.bstrVal = Wide(lpszHeaders ? lpszHeaders : "");
+        if (lpvPostData && dwPostDataLen) {
+            post.vt = VT_ARRAY | VT_UI1;
+            post.parray = ::SafeArrayCreateVector(VT_UI1, 0, dwPostDataLen);
+            void* data = nullptr;
+            if (post.parray && SUCCEEDED(::SafeArrayAccessData(post.parray, &data))) {
+                memcpy(data, lpvPostData, dwPostDataLen);
+                ::SafeArrayUnaccessData(post.parray);
+            }
+        }
+    }
+    ~NavigationArgs()
+    {
+        for (VARIANT* v : {&url, &flags, &target, &post, &headers}) ::VariantClear(v);
+    }
+    NavigationArgs(const NavigationArgs&) = delete;
+    NavigationArgs& operator=(const NavigationArgs&) = delete;
+};
+
+VARIANTARG ByRef(VARIANT* v)
+{
+    VARIANTARG arg;
+    ::VariantInit(&arg);
+    arg.vt = VT_BYREF | VT_VARIANT;
+    arg.pvarVal = v;
+    return arg;
+}
+
+VARIANTARG NoDispatch()
+{
+    VARIANTARG arg;
+    ::VariantInit(&arg);
+    arg.vt = VT_DISPATCH;
+    arg.pdispVal = nullptr;
+    return arg;
+}
+
 }  // namespace
 
 // The container side of the browser: its site, its in-place frame and its event sink.
@@ -217,20 +268,22 @@ BOOL CHtmlView::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
 void CHtmlView::CreateBrowser()
 {
     m_oleInitialized = SUCCEEDED(::OleInitialize(nullptr));
+    m_pSite = new CHtmlSite(this);  // also the events' way in when there is no browser
     if (!HasHtmlEngine()) return;
     if (FAILED(::CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
                                   reinterpret_cast<void**>(&m_pOleObject)))) {
         m_pOleObject = nullptr;
         return;
     }
-    m_pSite = new CHtmlSite(this);
     CRect rect;
     GetClientRect(&rect);
     if (FAILED(m_pOleObject->SetClientSite(m_pSite)) ||
         FAILED(m_pOleObject->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, m_pSite, 0, m_hWnd, &rect)) ||
         FAILED(m_pOleObject->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&m_pBrowserApp)))) {
         m_pBrowserApp = nullptr;
-        DestroyBrowser();
+        m_pOleObject->SetClientSite(nullptr);
+        m_pOleObject->Release();
+        m_pOleObject = nullptr;
         return;
     }
     IConnectionPointContainer* pContainer = nullptr;
@@ -298,52 +351,26 @@ void CHtmlView::OnDraw(CDC* pDC)
 void CHtmlView::Navigate2(LPCSTR lpszURL, DWORD dwFlags, LPCSTR lpszTargetFrameName, LPCSTR lpszHeaders,
                           const void* lpvPostData, DWORD dwPostDataLen)
 {
-    if (!m_pBrowserApp) {
-        NavigateWithoutBrowser(lpszURL, dwFlags, lpszTargetFrameName, lpszHeaders, lpvPostData, dwPostDataLen);
+    NavigationArgs args(lpszURL, dwFlags, lpszTargetFrameName, lpszHeaders, lpvPostData, dwPostDataLen);
+    if (m_pBrowserApp) {
+        m_pBrowserApp->Navigate2(&args.url, &args.flags, &args.target, &args.post, &args.headers);
         return;
     }
-    VARIANT url, flags, target, post, headers;
-    ::VariantInit(&url);
-    url.vt = VT_BSTR;
-    url.bstrVal = Wide(lpszURL);
-    ::VariantInit(&flags);
-    flags.vt = VT_I4;
-    flags.lVal = static_cast<LONG>(dwFlags);
-    ::VariantInit(&target);
-    if (lpszTargetFrameName) {
-        target.vt = VT_BSTR;
-        target.bstrVal = Wide(lpszTargetFrameName);
-    }
-    ::VariantInit(&headers);
-    if (lpszHeaders) {
-        headers.vt = VT_BSTR;
-        headers.bstrVal = Wide(lpszHeaders);
-    }
-    ::VariantInit(&post);
-    if (lpvPostData && dwPostDataLen) {
-        post.vt = VT_ARRAY | VT_UI1;
-        post.parray = ::SafeArrayCreateVector(VT_UI1, 0, dwPostDataLen);
-        void* data = nullptr;
-        if (post.parray && SUCCEEDED(::SafeArrayAccessData(post.parray, &data))) {
-            memcpy(data, lpvPostData, dwPostDataLen);
-            ::SafeArrayUnaccessData(post.parray);
-        }
-    }
-    m_pBrowserApp->Navigate2(&url, &flags, &target, &post, &headers);
-    for (VARIANT* v : {&url, &flags, &target, &post, &headers}) ::VariantClear(v);
-}
-
-void CHtmlView::NavigateWithoutBrowser(LPCSTR lpszURL, DWORD dwFlags, LPCSTR lpszTargetFrameName,
-                                       LPCSTR lpszHeaders, const void* lpvPostData, DWORD dwPostDataLen)
-{
-    CByteArray posted;
-    for (DWORD i = 0; lpvPostData && i < dwPostDataLen; ++i) posted.Add(static_cast<const BYTE*>(lpvPostData)[i]);
-    BOOL cancel = FALSE;
-    OnBeforeNavigate2(lpszURL, dwFlags, lpszTargetFrameName ? lpszTargetFrameName : "", posted,
-                      lpszHeaders ? lpszHeaders : "", &cancel);
+    if (!m_pSite) return;
+    // Without a browser the events are sent to the sink just as the browser sends them.
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    VARIANTARG before[7] = {{}, ByRef(&args.headers), ByRef(&args.post), ByRef(&args.target), ByRef(&args.flags),
+                            ByRef(&args.url), NoDispatch()};
+    ::VariantInit(&before[0]);
+    before[0].vt = VT_BYREF | VT_BOOL;
+    before[0].pboolVal = &cancel;
+    DISPPARAMS params = {before, nullptr, 7, 0};
+    m_pSite->Invoke(DISPID_BEFORENAVIGATE2, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
     if (cancel) return;
-    OnNavigateComplete2(lpszURL);
-    OnDocumentComplete(lpszURL);
+    VARIANTARG done[2] = {ByRef(&args.url), NoDispatch()};
+    params = {done, nullptr, 2, 0};
+    m_pSite->Invoke(DISPID_NAVIGATECOMPLETE2, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+    m_pSite->Invoke(DISPID_DOCUMENTCOMPLETE, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
 }
 
 LPDISPATCH CHtmlView::GetHtmlDocument() const

@@ -48,9 +48,6 @@ private:
     friend class CHtmlSite;
     void CreateBrowser();
     void DestroyBrowser();
-    // The navigation without a browser: the same hooks in the browser's order.
-    void NavigateWithoutBrowser(LPCSTR lpszURL, DWORD dwFlags, LPCSTR lpszTargetFrameName, LPCSTR lpszHeaders,
-                                const void* lpvPostData, DWORD dwPostDataLen);
 
     CHtmlSite* m_pSite = nullptr;
     IOleObject* m_pOleObject = nullptr;

@@ -59,6 +59,9 @@ TEST(HtmlView, EveryNavigationPassesTheHooksAndACancelStopsIt)
     EXPECT_FALSE(Has(pView->events, "document http://blocked.example"));
     EXPECT_TRUE(Has(pView->events, "before about:blank 2 0"));
     EXPECT_TRUE(Has(pView->events, "complete about:blank"));
+    // Addresses travel as wide texts and come back in the ANSI code page unchanged.
+    pView->Navigate2("http://allowed.example/包王");
+    EXPECT_TRUE(PumpUntil([&] { return Has(pView->events, "before http://allowed.example/包王 0 0"); }));
     if (!pView->HasBrowser()) {
         // Without an HTML engine the view paints its own background.
         pView->UpdateWindow();
