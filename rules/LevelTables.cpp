@@ -1,6 +1,9 @@
 #include "rules/LevelTables.h"
 
+#include "net/PvkUtil.h"
+
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -33,13 +36,10 @@ int LookupLevelValue(const int* values, int n, int scale)
 
 int GetDepositValue(const int* values, int a, int n)
 {
-    int ratio = std::max(Smallest(values, n), 100) / 100;
-    int power = 1;
-    while (ratio >= 2 && power < (1 << 30)) {
-        ratio /= 2;
-        power *= 2;
-    }
-    return power * (a / 10 + 1);
+    int exponent = 0;  // floor(log2(max(m, 100) / 100))
+    for (int ratio = std::max(Smallest(values, n), 100) / 100; ratio >= 2; ratio /= 2) ++exponent;
+    const long long value = static_cast<long long>(PvkPow2(exponent)) * (a / 10 + 1);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 bool AllHaveBits(const uint32_t* words, int n, uint32_t bits)

@@ -1,5 +1,6 @@
 #include "rules/TableModel.h"
 
+#include "net/PvkUtil.h"
 #include "rules/LevelTables.h"
 
 #include <algorithm>
@@ -337,9 +338,8 @@ int CTableModel::StartGame(int& chair, const GameStartParams& params)
     GiveTurnToBanker();
     AssignSides();
     if (m_GameNumber == 1) m_CounterWord = 1;
-    static const char kHex[] = "0123456789abcdef";
-    for (int i = 0; i < 30; ++i) m_GameId[i] = kHex[m_Random.RandomBelow(16)];
-    m_GameId[30] = '\0';
+    // From the system's random source, not the table's generator, whose seed may be known.
+    PvkMakeRandomId(m_GameId);
     return 1;
 }
 

@@ -33,10 +33,6 @@ void CZelkTableModel::FillRecordHead(Record& record) const
     std::copy(m_BottomCards, m_BottomCards + RECORD_BOTTOM_CARDS, record.BottomCards);
 }
 
-namespace {
-
-}  // namespace
-
 int CZelkTableModel::GetGameInfo(void* record, int size, int chair, bool noHands) const
 {
     if (record == nullptr || size < GetGameInfoSize()) return 0;

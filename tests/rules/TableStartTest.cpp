@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 TEST(TableStart, ChecksAndTheirCodesChangeNothingWhenRefused)
 {
@@ -88,6 +90,30 @@ TEST(TableStart, BankerStaysAndResetsKeepOrClearTheSequence)
     EXPECT_EQ(table.GetBanker(), 0);
 }
 
+TEST(TableStart, EveryGameGetsAnUnguessableId)
+{
+    // Two tables with one seed deal alike; their game ids must still differ.
+    CTestTable first;
+    CTestTable second;
+    int chair = -1;
+    for (CTestTable* table : {&first, &second}) {
+        table->SetRandomSeed(3);
+        table->SeatPlayers(1000, 100);
+        EXPECT_STREQ(table->GetGameId(), "");
+        ASSERT_EQ(table->StartGame(chair, OpenStart()), 1);
+        const std::string id = table->GetGameId();
+        EXPECT_EQ(id.size(), 30u);
+        EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    }
+    EXPECT_EQ(first.GetBanker(), second.GetBanker());
+    EXPECT_STRNE(first.GetGameId(), second.GetGameId());
+    // The next game has an id of its own.
+    const std::string previous = first.GetGameId();
+    first.Reset(false);
+    ASSERT_EQ(first.StartGame(chair, OpenStart()), 1);
+    EXPECT_NE(first.GetGameId(), previous);
+}
+
 TEST(TableStart, TheGameNeedsThreeChairs)
 {
     TableModelParams params = CLIENT_TABLE_MODEL_PARAMS;
@@ -108,6 +134,8 @@ TEST(TableStart, LevelIndexes)
     EXPECT_EQ(LookupLevelValue(scores, 3, 1), 3);  // the value of level 2, the lowest score's
     const int silver[] = {450, 1000};
     EXPECT_EQ(GetDepositValue(silver, 25, 2), 4 * 3);
+    const int rich[] = {INT_MAX};  // 2^24 × a large room id does not wrap
+    EXPECT_EQ(GetDepositValue(rich, INT_MAX, 1), INT_MAX);
 }
 
 TEST(TableStart, UsersAndLookerOns)
