@@ -139,3 +139,34 @@ TEST_F(CControlsTest, ToolTipHoldsItsTools)
     tip.Activate(TRUE);
     EXPECT_EQ(tip.SetMaxTipWidth(200), -1);
 }
+
+namespace {
+
+// An owner-drawn combo box: the parent reflects measuring and drawing back to it.
+class COwnerCombo : public CComboBox {
+public:
+    int measured = 0, drawn = 0;
+    void MeasureItem(LPMEASUREITEMSTRUCT mis) override
+    {
+        ++measured;
+        mis->itemHeight = 21;
+    }
+    void DrawItem(LPDRAWITEMSTRUCT) override { ++drawn; }
+};
+
+}  // namespace
+
+TEST_F(CControlsTest, OwnerDrawnComboBoxMeasuresAndDrawsItself)
+{
+    COwnerCombo combo;
+    ASSERT_TRUE(combo.Create(WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                             CRect(0, 0, 150, 200), &parent, 5));
+    EXPECT_GE(combo.measured, 1);
+    EXPECT_EQ(combo.GetItemHeight(0), 21);
+    combo.AddString("one");
+    combo.SetCurSel(0);
+    parent.ShowWindow(SW_SHOW);
+    combo.Invalidate();
+    combo.UpdateWindow();
+    EXPECT_GE(combo.drawn, 1);
+}
