@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "net/PvkVersion.h"
+#include "platform/mfc/CAsyncSocket.h"
 
 BOOL PvkResolveAddress(const char* host, int port, sockaddr_in* address)
 {
@@ -16,18 +17,9 @@ BOOL PvkResolveAddress(const char* host, int port, sockaddr_in* address)
         address->sin_addr.s_addr = htonl(INADDR_ANY);
         return TRUE;
     }
-    const unsigned long dotted = inet_addr(host);
-    if (dotted != INADDR_NONE) {
-        address->sin_addr.s_addr = dotted;
-        return TRUE;
-    }
-    const hostent* entry = gethostbyname(host);
-    if (!entry || entry->h_addrtype != AF_INET || !entry->h_addr_list || !entry->h_addr_list[0]) {
-        WSASetLastError(WSAEINVAL);
-        return FALSE;
-    }
-    std::memcpy(&address->sin_addr, entry->h_addr_list[0], sizeof(address->sin_addr));
-    return TRUE;
+    if (AfxResolveIPv4(host, address->sin_addr)) return TRUE;
+    WSASetLastError(WSAEINVAL);
+    return FALSE;
 }
 
 int PvkQueryConnectTime(SOCKET handle)

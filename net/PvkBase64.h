@@ -8,7 +8,9 @@ class CString;
 
 using PvkBytes = std::vector<uint8_t>;
 
-constexpr int PVKB64_END = 253;    // PvkBase64ReadChar: the input is used up
+// PvkBase64ReadChar: the input is used up. Outside the byte range, so that an input byte 253
+// is read as what it is, a character outside the alphabet, and not as the end.
+constexpr int PVKB64_END = -1;
 constexpr int PVKB64_SPACE = 254;  // decode table: white space, skipped
 constexpr int PVKB64_BAD = 255;    // decode table: not in the alphabet ('=' included)
 

@@ -30,11 +30,17 @@ bool StartLayer(CPvkByteBuffer& buffer, uint32_t method, uint32_t n, uint32_t m)
     return true;
 }
 
-bool ReadHead(const CPvkByteBuffer& buffer, CodecLayerHead* head)
+enum class LayerState { kCut, kNotApplied, kApplied };
+
+// Decoding: reads the layer's head. A layer that was not applied is done here: its head is
+// dropped and the rest is its payload (n and m are not compared with it).
+LayerState OpenLayer(CPvkByteBuffer& buffer, CodecLayerHead* head)
 {
-    if (buffer.GetSize() < sizeof(*head)) return false;
+    if (buffer.GetSize() < sizeof(*head)) return LayerState::kCut;
     std::memcpy(head, buffer.GetData(), sizeof(*head));
-    return true;
+    if (head->method != 0) return LayerState::kApplied;
+    buffer.Discard(sizeof(*head));
+    return LayerState::kNotApplied;
 }
 
 }  // namespace
@@ -87,12 +93,9 @@ bool CPvkCodec::CompressLayer(CPvkByteBuffer& buffer, uint32_t flags)
     }
     if (Direction(flags) != PVK_DECODE) return false;
     CodecLayerHead head;
-    if (!ReadHead(buffer, &head)) return false;
+    const LayerState state = OpenLayer(buffer, &head);
+    if (state != LayerState::kApplied) return state == LayerState::kNotApplied;
     const uint32_t left = buffer.GetSize() - sizeof(head);
-    if (head.method == 0) {
-        buffer.Discard(sizeof(head));
-        return true;
-    }
     if (head.method != PVK_COMPRESS_ZLIB || left != head.m) return false;
     // The peer's n bounds the output, and so does the ceiling; anything else than n bytes fails.
     const uint32_t limit = head.n < PVK_MAX_MESSAGE_SIZE ? head.n : PVK_MAX_MESSAGE_SIZE;
@@ -130,12 +133,9 @@ bool CPvkCodec::CipherLayer(CPvkByteBuffer& buffer, uint32_t flags)
     }
     if (Direction(flags) != PVK_DECODE) return false;
     CodecLayerHead head;
-    if (!ReadHead(buffer, &head)) return false;
+    const LayerState state = OpenLayer(buffer, &head);
+    if (state != LayerState::kApplied) return state == LayerState::kNotApplied;
     const uint32_t left = buffer.GetSize() - sizeof(head);
-    if (head.method == 0) {
-        buffer.Discard(sizeof(head));
-        return true;
-    }
     // Only whole blocks can have come from the sender's cipher.
     if (head.method != PVK_CIPHER_AES || left != head.m || head.m < head.n || head.m % 16 != 0) return false;
     uint8_t* payload = buffer.GetData(sizeof(head));

@@ -4,7 +4,7 @@
 
 #include "SocketTestSupport.h"
 
-TEST(PvkAddress, ResolveTakesEmptyAndDottedHostsAsTheyAre)
+TEST(PvkAddress, ResolveTakesEmptyAndDottedHostsAsTheyAreAndRefusesUnknownNames)
 {
     sockaddr_in address;
     ASSERT_TRUE(PvkResolveAddress(nullptr, 8080, &address));
@@ -16,6 +16,10 @@ TEST(PvkAddress, ResolveTakesEmptyAndDottedHostsAsTheyAre)
     ASSERT_TRUE(PvkResolveAddress("127.0.0.1", 4000, &address));
     EXPECT_EQ(address.sin_addr.s_addr, htonl(INADDR_LOOPBACK));
     EXPECT_EQ(ntohs(address.sin_port), 4000);
+    // A name that no name service knows (the .test domain is reserved) fails with WSAEINVAL.
+    WSASetLastError(0);
+    EXPECT_FALSE(PvkResolveAddress("zelk-no-such-host.test", 1, &address));
+    EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
     EXPECT_EQ(PvkMakePeerKey("127.0.0.1", 4000), "127.0.0.1:4000");
     EXPECT_EQ(PvkMakePeerKey(nullptr, 0), ":0");
 }

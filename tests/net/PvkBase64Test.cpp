@@ -88,6 +88,9 @@ TEST(PvkBase64, DecodeTable)
         {"", 0, ""},
         {" \r\n", 0, ""},
         {"YW*j", 0, ""},  // outside the alphabet
+        {"YWJj\xfd", 0, ""},  // byte 253 is outside the alphabet, not the end of the input
+        {"YW\xfd" "Jj", 0, ""},
+        {"\xfd", 0, ""},
         {"YWJjY", 0, ""},  // a group of one character
         {"=", 0, ""},  // a group that starts with '='
         {"YWJj=", 0, ""},

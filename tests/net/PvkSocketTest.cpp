@@ -302,18 +302,30 @@ TEST_F(PvkSocketTest, AReplySentTwiceIsTakenOnceAndItsCopyIsAnError)
 
 namespace {
 
-// A loopback port nothing listens on.
-int FreePort()
+// A loopback listener with a backlog of 1 on a port of the system's choice; INVALID_SOCKET when
+// it cannot be set up.
+SOCKET LoopbackListener(int* port)
 {
-    const SOCKET probe = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    const SOCKET listener = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     int size = sizeof(address);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
-    closesocket(probe);
-    return ntohs(address.sin_port);
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(listener, 1) != 0 ||
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        closesocket(listener);
+        return INVALID_SOCKET;
+    }
+    *port = ntohs(address.sin_port);
+    return listener;
+}
+
+// A loopback port nothing listens on.
+int FreePort()
+{
+    int port = 0;
+    closesocket(LoopbackListener(&port));
+    return port;
 }
 
 // Connects without blocking; true when the connection stood within wait ms.
@@ -344,15 +356,9 @@ TEST_F(PvkSocketTest, ConnectFailsFastWhenRefusedAndHonoursItsTimeout)
     EXPECT_EQ(socket.GetObjectId(), 0u);
 
     // A listener that never accepts: once its backlog is full, connections no longer stand.
-    const SOCKET listener = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int size = sizeof(address);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(listen(listener, 1), 0);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-    const int port = ntohs(address.sin_port);
+    int port = 0;
+    const SOCKET listener = LoopbackListener(&port);
+    ASSERT_NE(listener, INVALID_SOCKET);
     std::vector<SOCKET> fillers;
     bool full = false;
     while (!full && fillers.size() < 16) {
@@ -463,14 +469,9 @@ TEST_F(PvkSocketTest, AResponseCompletedLateNeitherAnswersNorCancelsTheNextReque
 TEST_F(PvkSocketTest, WhenTheServerSpeaksFirstItsGreetingIsAwaitedAndThrownAway)
 {
     // A bare server: it sends its greeting, then one pushed message.
-    const SOCKET listener = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int size = sizeof(address);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(listen(listener, 1), 0);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+    int port = 0;
+    const SOCKET listener = LoopbackListener(&port);
+    ASSERT_NE(listener, INVALID_SOCKET);
     Bytes body{'h', 'i'};
     volatile long serial = 0;
     const Bytes push = EncodeFrames(Record(77, body), AesCodec(), PVK_MAX_PIECE, FRAME_KIND_MESSAGE, 1, &serial);
@@ -483,7 +484,7 @@ TEST_F(PvkSocketTest, WhenTheServerSpeaksFirstItsGreetingIsAwaitedAndThrownAway)
         closesocket(connection);
     });
     socket.ConfigureCodec(kTestKey, 128, PVK_CIPHER_AES, 0);
-    EXPECT_TRUE(socket.Connect("127.0.0.1", ntohs(address.sin_port), 5, nullptr, GetCurrentThreadId(), 1, nullptr, 0,
+    EXPECT_TRUE(socket.Connect("127.0.0.1", port, 5, nullptr, GetCurrentThreadId(), 1, nullptr, 0,
                                2000, 0));
     const auto deliveries = Pump(1, 3000);
     ASSERT_EQ(deliveries.size(), 1u);
