@@ -1,22 +1,7 @@
 #include "SocketTestSupport.h"
+#include "SocketEnvironment.h"
 
 namespace {
-
-// Winsock and the socket window class, as the application sets them up at start.
-class SocketEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        WSADATA data;
-        ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
-        ASSERT_TRUE(PvkRegisterSocketWindowClass());
-    }
-    void TearDown() override
-    {
-        PvkUnregisterSocketWindowClass();
-        WSACleanup();
-    }
-};
 
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new SocketEnvironment);
 

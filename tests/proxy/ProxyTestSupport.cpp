@@ -2,27 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "net/PvkSocketWindow.h"
+#include "tests/net/SocketEnvironment.h"
 
 namespace {
 
-// Winsock and the framed socket's window class, as the application sets them up at start.
-class ProxyEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        WSADATA data;
-        ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
-        ASSERT_TRUE(PvkRegisterSocketWindowClass());
-    }
-    void TearDown() override
-    {
-        PvkUnregisterSocketWindowClass();
-        WSACleanup();
-    }
-};
-
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ProxyEnvironment);
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new SocketEnvironment);
 
 }  // namespace
 
