@@ -41,6 +41,24 @@ TEST(TableScoring, FeeModeSixPaysPerHundredWithinItsCap)
     }
 }
 
+TEST(TableScoring, FeeModeOneChargesEverySeatAndTakesTheShortfallFromTheGains)
+{
+    GameStartParams params = OpenStart();
+    params.FeeMode = 1;
+    params.FeeAmount = 5;
+    const auto table = Started(params, 30);
+    // Chair 0 has nothing left after the game: its fee comes out of chair 1's gain.
+    int changes[3] = {-30, 10, 20};
+    int fees[3] = {};
+    EXPECT_EQ(table->CalcFees(changes, fees), 15);
+    const int expectedChanges[3] = {-30, 0, 15};
+    const int expectedFees[3] = {0, 10, 5};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(changes[c], expectedChanges[c]) << c;
+        EXPECT_EQ(fees[c], expectedFees[c]) << c;
+    }
+}
+
 TEST(TableScoring, FeesByModeFromTheSilverBefore)
 {
     struct Row {
