@@ -148,7 +148,8 @@ protected:
 
 private:
     void ApplyMoneyNotice(const void* data, int length, int chairOffset);
-    // Shared by the two look-ups that format "%s[%s]".
+    // Shared by the look-ups by user id and by chair; empty for no record.
+    static CString Name(const UserRecord* user);
     static CString DisplayName(const UserRecord* user);
 
     CString m_gameCode;

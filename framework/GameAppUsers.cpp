@@ -37,26 +37,7 @@ UserRecord* CGameApp::GetLookerOnRecord(int index)
 
 void CGameApp::WireToUserRecord(UserRecord& user, const WireUserRecord& wire) const
 {
-    user.userId = wire.userId;
-    user.userFlags = wire.userFlags;
-    user.status = wire.status;
-    user.tableNo = wire.tableNo;
-    user.chairNo = wire.chairNo;
-    user.carried68 = wire.carried68;
-    user.portraitId = wire.portraitId;
-    user.netSpeed = wire.netSpeed;
-    user.clothingId = wire.clothingId;
-    CopyTextField(user.name, wire.name);
-    CopyTextField(user.nickname, wire.nickname);
-    user.silver = wire.silver;
-    user.levelId = wire.levelId;
-    user.score = wire.score;
-    user.disconnectCount = wire.disconnectCount;
-    user.winCount = wire.winCount;
-    user.loseCount = wire.loseCount;
-    user.drawCount = wire.drawCount;
-    user.carried132 = wire.carried132;
-    user.durationSeconds = wire.durationSeconds;
+    CopyWireUserFields(user, wire);
     CopyTextToField(user.levelTitle, GetLevelName(wire.levelId).GetString());
     user.durationMinutes = wire.durationSeconds / 60;
 }
@@ -87,14 +68,18 @@ int CGameApp::GetUserPortraitId(int userId)
 
 CString CGameApp::GetUserName(int userId)
 {
-    const UserRecord* user = FindUser(userId);
+    return Name(FindUser(userId));
+}
+
+CString CGameApp::Name(const UserRecord* user)
+{
     return user ? CString(user->name, sizeof user->name) : CString();
 }
 
 CString CGameApp::DisplayName(const UserRecord* user)
 {
     if (!user) return CString();
-    const CString name(user->name, sizeof user->name);
+    const CString name = Name(user);
     const CString nickname(user->nickname, sizeof user->nickname);
     if (nickname.IsEmpty()) return name;
     CString text;
@@ -115,8 +100,7 @@ int CGameApp::GetSeatUserId(int chair)
 
 CString CGameApp::GetSeatName(int chair)
 {
-    const UserRecord* seat = GetSeatRecord(chair);
-    return seat ? CString(seat->name, sizeof seat->name) : CString();
+    return Name(GetSeatRecord(chair));
 }
 
 CString CGameApp::GetSeatDisplayName(int chair)

@@ -4,28 +4,44 @@
 
 #include <cstring>
 
+namespace {
+
+// The fields that both user forms hold, under the same names in each.
+template <typename To, typename From>
+void CopyUserFields(To& to, const From& from)
+{
+    to.userId = from.userId;
+    to.userFlags = from.userFlags;
+    to.status = from.status;
+    to.tableNo = from.tableNo;
+    to.chairNo = from.chairNo;
+    to.carried68 = from.carried68;
+    to.portraitId = from.portraitId;
+    to.netSpeed = from.netSpeed;
+    to.clothingId = from.clothingId;
+    CopyTextField(to.name, from.name);
+    CopyTextField(to.nickname, from.nickname);
+    to.silver = from.silver;
+    to.levelId = from.levelId;
+    to.score = from.score;
+    to.disconnectCount = from.disconnectCount;
+    to.winCount = from.winCount;
+    to.loseCount = from.loseCount;
+    to.drawCount = from.drawCount;
+    to.carried132 = from.carried132;
+    to.durationSeconds = from.durationSeconds;
+}
+
+}  // namespace
+
 void UserRecordToWire(WireUserRecord& wire, const UserRecord& user)
 {
-    wire.userId = user.userId;
-    wire.userFlags = user.userFlags;
-    wire.status = user.status;
-    wire.tableNo = user.tableNo;
-    wire.chairNo = user.chairNo;
-    wire.carried68 = user.carried68;
-    wire.portraitId = user.portraitId;
-    wire.netSpeed = user.netSpeed;
-    wire.clothingId = user.clothingId;
-    CopyTextField(wire.name, user.name);
-    CopyTextField(wire.nickname, user.nickname);
-    wire.silver = user.silver;
-    wire.levelId = user.levelId;
-    wire.score = user.score;
-    wire.disconnectCount = user.disconnectCount;
-    wire.winCount = user.winCount;
-    wire.loseCount = user.loseCount;
-    wire.drawCount = user.drawCount;
-    wire.carried132 = user.carried132;
-    wire.durationSeconds = user.durationSeconds;
+    CopyUserFields(wire, user);
+}
+
+void CopyWireUserFields(UserRecord& user, const WireUserRecord& wire)
+{
+    CopyUserFields(user, wire);
 }
 
 int32_t ReadRecordInt(const void* data, int offset)

@@ -112,15 +112,19 @@ TEST(StartData, OwnUserMustBeAtTheOwnPlace)
         int chair;
         int lookerOn;
         bool inLookerOns;
+        int launchLookerOn;
         bool result;
     };
     const Case cases[] = {
-        {kMyChair, 0, false, true},
-        {2, 0, false, false},          // sits elsewhere
-        {kMyChair, 1, false, false},   // the record says watching, the launch string playing
+        {kMyChair, 0, false, 0, true},
+        {2, 0, false, 0, false},          // sits elsewhere
+        {kMyChair, 1, false, 0, false},   // the record says watching, the launch string playing
+        {kMyChair, 1, true, 1, true},     // a looker-on found among the looker-on records
+        {2, 1, true, 1, false},           // watching another chair
+        {kMyChair, 0, false, 1, false},   // the launch string says watching, the record playing
     };
     for (const Case c : cases) {
-        CTestGameApp app;
+        CTestGameApp app(kMyChair, c.launchLookerOn);
         StartData data;
         const UserRecord me = MakeUser(kMe, c.chair, "me", 0, c.lookerOn);
         (c.inLookerOns ? data.lookerOns : data.players).push_back(me);
