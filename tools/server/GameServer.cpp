@@ -5,6 +5,7 @@
 #include "framework/GameText.h"
 #include "net/PvkFrame.h"
 #include "net/PvkByteBuffer.h"
+#include "tools/server/ServerBody.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -14,21 +15,6 @@
 namespace {
 
 constexpr int kGreetingWaitMs = 10000;
-
-template <typename T>
-T ReadBody(const std::vector<uint8_t>& data)
-{
-    T value = {};
-    std::memcpy(&value, data.data(), std::min(data.size(), sizeof value));
-    return value;
-}
-
-template <typename T>
-std::vector<uint8_t> ToBody(const T& value)
-{
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
-    return std::vector<uint8_t>(bytes, bytes + sizeof value);
-}
 
 }  // namespace
 

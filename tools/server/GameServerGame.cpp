@@ -6,6 +6,7 @@
 #include "framework/GameRequests.h"
 #include "net/PvkFrame.h"
 #include "rules/Cards.h"
+#include "tools/server/ServerBody.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,21 +14,6 @@
 namespace {
 
 constexpr DWORD kBotTickMs = 10;
-
-template <typename T>
-T ReadGameBody(const std::vector<uint8_t>& data)
-{
-    T value = {};
-    std::memcpy(&value, data.data(), std::min(data.size(), sizeof value));
-    return value;
-}
-
-template <typename T>
-std::vector<uint8_t> GameBody(const T& value)
-{
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
-    return std::vector<uint8_t>(bytes, bytes + sizeof value);
-}
 
 }  // namespace
 
@@ -95,13 +81,13 @@ void CTestGameServer::HandleGame(Client& client, const WireMessage& request, uin
     const bool player = !client.lookerOn && table->GetUserId(chair) == client.user.userId;
     switch (request.id) {
     case REQ_START_GAME:
-        if (player) table->Start(chair, ReadGameBody<SeatAddressBody>(data));
+        if (player) table->Start(chair, ReadBody<SeatAddressBody>(data));
         break;
     case REQ_GET_TABLE_STATE: {
         GameInfoRecord record;
         table->GetInfo(chair, !player && !table->IsLookAllowed(chair, client.user.userId), record);
         code = RC_OK;
-        body = GameBody(record);
+        body = ToBody(record);
         break;
     }
     case REQ_THROW_CARDS: {
@@ -109,7 +95,7 @@ void CTestGameServer::HandleGame(Client& client, const WireMessage& request, uin
             code = RC_INVALID_PARAM;
             break;
         }
-        const auto throwRequest = ReadGameBody<ThrowRequest>(data);
+        const auto throwRequest = ReadBody<ThrowRequest>(data);
         if (!player) break;
         if (throwRequest.Head.OnBehalf) {
             table->ActFor(chair, throwRequest.Head.Chair, true);
@@ -123,7 +109,7 @@ void CTestGameServer::HandleGame(Client& client, const WireMessage& request, uin
         const bool own = static_cast<int>(throwRequest.Head.UserId) == client.user.userId && throwRequest.Head.Chair == chair;
         const ThrowReply reply = own ? table->Throw(chair, cards, throwRequest.Type) : ThrowReply{-1, 0, 0, {}};
         code = RC_OK;
-        body = GameBody(reply);
+        body = ToBody(reply);
         break;
     }
     case REQ_PASS: {
@@ -131,7 +117,7 @@ void CTestGameServer::HandleGame(Client& client, const WireMessage& request, uin
             code = RC_INVALID_PARAM;
             break;
         }
-        const auto head = ReadGameBody<ActionHead>(data);
+        const auto head = ReadBody<ActionHead>(data);
         if (!player) break;
         if (head.OnBehalf) {
             table->ActFor(chair, head.Chair, false);
@@ -139,11 +125,11 @@ void CTestGameServer::HandleGame(Client& client, const WireMessage& request, uin
         }
         const bool own = static_cast<int>(head.UserId) == client.user.userId && head.Chair == chair;
         code = RC_OK;
-        body = GameBody(own ? table->Pass(chair) : PassReply{-1, 0});
+        body = ToBody(own ? table->Pass(chair) : PassReply{-1, 0});
         break;
     }
     case REQ_GIVE_UP_JOKERS:
-        if (player) table->GiveUpJokers(chair, ReadGameBody<GiveUpJokersBody>(data));
+        if (player) table->GiveUpJokers(chair, ReadBody<GiveUpJokersBody>(data));
         break;
     case REQ_LOOK_ASK:
         if (client.lookerOn) {
@@ -154,7 +140,7 @@ void CTestGameServer::HandleGame(Client& client, const WireMessage& request, uin
         break;
     case REQ_LOOK_PERMISSION:
         if (player) {
-            auto permission = ReadGameBody<LookPermissionBody>(data);
+            auto permission = ReadBody<LookPermissionBody>(data);
             permission.Seat = {client.user.userId, permission.Seat.RoomId, client.tableNo, chair};
             permission.Allow = permission.Allow ? 1 : 0;
             table->SetLookPermission(chair, permission.LookerUserId, permission.Allow != 0);
@@ -164,7 +150,7 @@ void CTestGameServer::HandleGame(Client& client, const WireMessage& request, uin
         break;
     case REQ_EXIT_REQUEST:
         if (player && table->IsPlaying()) {
-            auto exit = ReadGameBody<ExitRequestBody>(data);
+            auto exit = ReadBody<ExitRequestBody>(data);
             exit.Seat = {client.user.userId, exit.Seat.RoomId, client.tableNo, chair};
             exit.Reason[EXIT_REASON_FIELD - 1] = '\0';
             table->PushToTable(REQ_EXIT_REQUEST, &exit, sizeof exit, chair);
@@ -172,16 +158,16 @@ void CTestGameServer::HandleGame(Client& client, const WireMessage& request, uin
         break;
     case REQ_EXIT_ANSWER:
         if (player && table->IsPlaying()) {
-            auto answer = ReadGameBody<ExitAnswerBody>(data);
+            auto answer = ReadBody<ExitAnswerBody>(data);
             answer.Seat = {client.user.userId, answer.Seat.RoomId, client.tableNo, chair};
             answer.Agree = answer.Agree ? 1 : 0;
             table->PushToTable(REQ_EXIT_ANSWER, &answer, sizeof answer, chair);
         }
         break;
     case REQ_TEST_BOTS: {
-        const int32_t seated = table->AddBots(static_cast<int>(ReadGameBody<uint32_t>(data)), true);
+        const int32_t seated = table->AddBots(static_cast<int>(ReadBody<uint32_t>(data)), true);
         code = RC_OK;
-        body = GameBody(seated);
+        body = ToBody(seated);
         break;
     }
     default:
