@@ -27,8 +27,9 @@ BOOL PvkExtractPath(const char* path, int parts, char* destination)
 {
     destination[0] = '\0';
     if (!path || std::strlen(path) > PVK_PATH_MAX_IN) return FALSE;
-    char drive[_MAX_DRIVE], dir[_MAX_DIR], name[_MAX_FNAME], ext[_MAX_EXT];
-    _splitpath(path, drive, dir, name, ext);
+    // Every part may be as long as the whole path, beyond the run-time library's _MAX_ sizes.
+    char drive[PVK_PATH_MAX_OUT], dir[PVK_PATH_MAX_OUT], name[PVK_PATH_MAX_OUT], ext[PVK_PATH_MAX_OUT];
+    if (_splitpath_s(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext) != 0) return FALSE;
     const char* pieces[] = {drive, dir, name, ext};
     for (int i = 0; i < 4; ++i) {
         if (!(parts & (1 << i))) continue;

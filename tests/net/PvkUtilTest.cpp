@@ -69,6 +69,18 @@ TEST(PvkUtil, ExtractPathTable)
         EXPECT_TRUE(PvkExtractPath(c.path, c.parts, out));
         EXPECT_STREQ(out, c.expected);
     }
+    // The longest path taken may have a directory longer than the run-time library's _MAX_DIR.
+    const std::string longDir = "C:\\" + std::string(254, 'd') + "\\";
+    char parts[PVK_PATH_MAX_OUT] = "junk";
+    ASSERT_EQ((longDir + "n").size(), static_cast<size_t>(PVK_PATH_MAX_IN));
+    EXPECT_TRUE(PvkExtractPath((longDir + "n").c_str(), PVK_PATH_DRIVE | PVK_PATH_DIR, parts));
+    EXPECT_EQ(std::string(parts), longDir);
+    EXPECT_TRUE(PvkExtractPath((longDir + "n").c_str(), PVK_PATH_NAME, parts));
+    EXPECT_STREQ(parts, "n");
+    const std::string longName = "C:\\" + std::string(250, 'n') + ".e";
+    EXPECT_TRUE(PvkExtractPath(longName.c_str(), PVK_PATH_NAME | PVK_PATH_EXT, parts));
+    EXPECT_EQ(std::string(parts), longName.substr(3));
+
     const std::string tooLong = "C:\\" + std::string(300, 'a');
     char out[PVK_PATH_MAX_OUT] = "junk";
     EXPECT_FALSE(PvkExtractPath(tooLong.c_str(), PVK_PATH_NAME, out));
