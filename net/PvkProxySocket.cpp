@@ -158,24 +158,24 @@ BOOL CPvkProxySocket::Started(BOOL result)
     return FALSE;
 }
 
-int CPvkProxySocket::Send(const void* data, int length, int flags)
+BOOL CPvkProxySocket::HoldOwnerBytes()
 {
     if (m_operation != PROXY_OP_NONE) {
         WSASetLastError(WSAEWOULDBLOCK);
-        return SOCKET_ERROR;
+        return TRUE;
     }
     m_lastError = PROXY_ERR_NONE;
-    return CAsyncSocket::Send(data, length, flags);
+    return FALSE;
+}
+
+int CPvkProxySocket::Send(const void* data, int length, int flags)
+{
+    return HoldOwnerBytes() ? SOCKET_ERROR : CAsyncSocket::Send(data, length, flags);
 }
 
 int CPvkProxySocket::Receive(void* data, int length, int flags)
 {
-    if (m_operation != PROXY_OP_NONE) {
-        WSASetLastError(WSAEWOULDBLOCK);
-        return SOCKET_ERROR;
-    }
-    m_lastError = PROXY_ERR_NONE;
-    return CAsyncSocket::Receive(data, length, flags);
+    return HoldOwnerBytes() ? SOCKET_ERROR : CAsyncSocket::Receive(data, length, flags);
 }
 
 void CPvkProxySocket::Close()

@@ -71,6 +71,9 @@ protected:
 
 private:
     BOOL CheckTarget(const char* host);
+    // While the handshake runs, the owner's Send and Receive wait (WSAEWOULDBLOCK); afterwards
+    // they pass and clear the last error.
+    BOOL HoldOwnerBytes();
     // Counts a connect call that returned result: started when it succeeded or is under way.
     BOOL Started(BOOL result);
     BOOL StartProxyConnection();
