@@ -148,6 +148,8 @@ protected:
 
 private:
     void ApplyMoneyNotice(const void* data, int length, int chairOffset);
+    // The own table number and the table's player count of a new seat list; every seat empty.
+    void MoveToTable(int32_t tableNo, int playerCount);
     // Shared by the look-ups by user id and by chair; empty for no record.
     static CString Name(const UserRecord* user);
     static CString DisplayName(const UserRecord* user);

@@ -23,6 +23,14 @@ int BoundedCount(int32_t count, int limit, int length, int offset, int size)
     return std::min({count, limit, (length - offset) / size});
 }
 
+// Wire record index of a list whose records start at offset; the caller has checked the length.
+WireUserRecord WireRecordAt(const char* bytes, int offset, int index)
+{
+    WireUserRecord wire;
+    std::memcpy(&wire, bytes + offset + index * int{sizeof wire}, sizeof wire);
+    return wire;
+}
+
 }  // namespace
 
 UserRecord* CGameApp::GetSeatRecord(int chair)
@@ -218,8 +226,7 @@ void CGameApp::ApplyUserList(const void* data, int length)
     const int32_t declared = ReadRecordInt(data, USER_LIST_COUNT_OFFSET);
     const int used = BoundedCount(declared, MAX_SEATS, length, USER_LIST_RECORDS_OFFSET, sizeof(WireUserRecord));
     for (int i = 0; i < used; ++i) {
-        WireUserRecord wire;
-        std::memcpy(&wire, bytes + USER_LIST_RECORDS_OFFSET + i * sizeof wire, sizeof wire);
+        const WireUserRecord wire = WireRecordAt(bytes, USER_LIST_RECORDS_OFFSET, i);
         if (wire.userId != m_launch.userId) WireToUserRecord(m_seats[i], wire);
     }
     LoadSeatPortraits();
@@ -233,6 +240,13 @@ void CGameApp::ApplyUserList(const void* data, int length)
     }
 }
 
+void CGameApp::MoveToTable(int32_t tableNo, int playerCount)
+{
+    m_launch.tableNo = m_table.tableNo = tableNo;
+    m_table.playerCount = playerCount;
+    std::memset(m_seats, 0, sizeof m_seats);
+}
+
 void CGameApp::ApplyRandomSeating(const void* data, int length)
 {
     if (!data || length < SEAT_LIST_RECORDS_OFFSET) return;
@@ -244,14 +258,8 @@ void CGameApp::ApplyRandomSeating(const void* data, int length)
         const int32_t userId = ReadRecordInt(data, SEAT_LIST_IDS_OFFSET + 4 * i);
         if (userId != 0 && userId == m_launch.userId) m_launch.chairNo = i;
     }
-    m_launch.tableNo = m_table.tableNo = ReadRecordInt(data, SEAT_LIST_TABLE_OFFSET);
-    m_table.playerCount = count;
-    std::memset(m_seats, 0, sizeof m_seats);
-    for (int i = 0; i < count; ++i) {
-        WireUserRecord wire;
-        std::memcpy(&wire, bytes + SEAT_LIST_RECORDS_OFFSET + i * sizeof wire, sizeof wire);
-        WireToUserRecord(m_seats[i], wire);
-    }
+    MoveToTable(ReadRecordInt(data, SEAT_LIST_TABLE_OFFSET), count);
+    for (int i = 0; i < count; ++i) WireToUserRecord(m_seats[i], WireRecordAt(bytes, SEAT_LIST_RECORDS_OFFSET, i));
 }
 
 void CGameApp::ApplyTableChange(const void* data, int length)
@@ -263,12 +271,9 @@ void CGameApp::ApplyTableChange(const void* data, int length)
     const int count = std::clamp(declared, 0, MAX_SEATS);
     if (!IsChair(chair) || TABLE_MOVE_RECORDS_OFFSET + count * int{sizeof(WireUserRecord)} > length) return;
     m_launch.chairNo = chair;
-    m_launch.tableNo = m_table.tableNo = ReadRecordInt(data, TABLE_MOVE_TABLE_OFFSET);
-    m_table.playerCount = count;
-    std::memset(m_seats, 0, sizeof m_seats);
+    MoveToTable(ReadRecordInt(data, TABLE_MOVE_TABLE_OFFSET), count);
     for (int i = 0; i < count; ++i) {
-        WireUserRecord wire;
-        std::memcpy(&wire, bytes + TABLE_MOVE_RECORDS_OFFSET + i * sizeof wire, sizeof wire);
+        const WireUserRecord wire = WireRecordAt(bytes, TABLE_MOVE_RECORDS_OFFSET, i);
         if (IsChair(wire.chairNo)) WireToUserRecord(m_seats[wire.chairNo], wire);
     }
 }
