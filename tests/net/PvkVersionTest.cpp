@@ -61,6 +61,10 @@ TEST(PvkVersion, LiveReadingIsAPlausibleNtVersion)
     ASSERT_TRUE(PvkGetWindowsVersion(&bits));
     EXPECT_GE(bits, 16u);  // NT family, not 9x
     EXPECT_NE(bits & (PVKVER_PRODUCT_WINNT | PVKVER_PRODUCT_SERVER), 0u);
+    // The registry's product type, as a workstation or a server writes it ("WinNT" on Wine: the
+    // comparison ignores case).
+    const DWORD registry = PvkGetProductType();
+    EXPECT_TRUE(registry == PVKVER_PRODUCT_WINNT || registry == PVKVER_PRODUCT_SERVER) << std::hex << registry;
     DWORD again = 0;
     ASSERT_TRUE(PvkGetWindowsVersion(&again));
     EXPECT_EQ(again, bits);
