@@ -30,17 +30,21 @@ bool StartLayer(CPvkByteBuffer& buffer, uint32_t method, uint32_t n, uint32_t m)
     return true;
 }
 
-enum class LayerState { kCut, kNotApplied, kApplied };
+enum class LayerState { kBad, kNotApplied, kApplied };
 
 // Decoding: reads the layer's head. A layer that was not applied is done here: its head is
-// dropped and the rest is its payload (n and m are not compared with it).
-LayerState OpenLayer(CPvkByteBuffer& buffer, CodecLayerHead* head)
+// dropped and the rest is its payload (n and m are not compared with it). An applied layer
+// must be of the given method and be followed by exactly its m bytes.
+LayerState OpenLayer(CPvkByteBuffer& buffer, uint32_t method, CodecLayerHead* head)
 {
-    if (buffer.GetSize() < sizeof(*head)) return LayerState::kCut;
+    if (buffer.GetSize() < sizeof(*head)) return LayerState::kBad;
     std::memcpy(head, buffer.GetData(), sizeof(*head));
-    if (head->method != 0) return LayerState::kApplied;
-    buffer.Discard(sizeof(*head));
-    return LayerState::kNotApplied;
+    if (head->method == 0) {
+        buffer.Discard(sizeof(*head));
+        return LayerState::kNotApplied;
+    }
+    const bool matches = head->method == method && buffer.GetSize() - sizeof(*head) == head->m;
+    return matches ? LayerState::kApplied : LayerState::kBad;
 }
 
 }  // namespace
@@ -93,14 +97,12 @@ bool CPvkCodec::CompressLayer(CPvkByteBuffer& buffer, uint32_t flags)
     }
     if (Direction(flags) != PVK_DECODE) return false;
     CodecLayerHead head;
-    const LayerState state = OpenLayer(buffer, &head);
+    const LayerState state = OpenLayer(buffer, PVK_COMPRESS_ZLIB, &head);
     if (state != LayerState::kApplied) return state == LayerState::kNotApplied;
-    const uint32_t left = buffer.GetSize() - sizeof(head);
-    if (head.method != PVK_COMPRESS_ZLIB || left != head.m) return false;
     // The peer's n bounds the output, and so does the ceiling; anything else than n bytes fails.
     const uint32_t limit = head.n < PVK_MAX_MESSAGE_SIZE ? head.n : PVK_MAX_MESSAGE_SIZE;
     CPvkByteBuffer out;
-    if (!m_compressor.Transform(buffer.GetData(sizeof(head)), left, out, head.method | PVK_DECODE, limit) ||
+    if (!m_compressor.Transform(buffer.GetData(sizeof(head)), head.m, out, head.method | PVK_DECODE, limit) ||
         out.GetSize() != head.n) {
         return false;
     }
@@ -133,11 +135,10 @@ bool CPvkCodec::CipherLayer(CPvkByteBuffer& buffer, uint32_t flags)
     }
     if (Direction(flags) != PVK_DECODE) return false;
     CodecLayerHead head;
-    const LayerState state = OpenLayer(buffer, &head);
+    const LayerState state = OpenLayer(buffer, PVK_CIPHER_AES, &head);
     if (state != LayerState::kApplied) return state == LayerState::kNotApplied;
-    const uint32_t left = buffer.GetSize() - sizeof(head);
     // Only whole blocks can have come from the sender's cipher.
-    if (head.method != PVK_CIPHER_AES || left != head.m || head.m < head.n || head.m % 16 != 0) return false;
+    if (head.m < head.n || head.m % 16 != 0) return false;
     uint8_t* payload = buffer.GetData(sizeof(head));
     uint32_t length = 0;
     if (!m_cipher.Transform(m_key, m_keyBits, payload, head.m, payload, &length, head.method | PVK_DECODE)) {
