@@ -1,5 +1,7 @@
 #include "net/PvkLog.h"
 
+#include "net/PvkByteBuffer.h"
+#include "net/PvkPieces.h"
 #include "net/PvkUtil.h"
 
 #include <gtest/gtest.h>
@@ -153,4 +155,22 @@ TEST(PvkLog, InitWithoutStemOrFlagsKeepsThem)
     const std::vector<std::string> lines = Lines(TakeTodaysFile("LogTestKeep"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].substr(22), "kept");
+}
+
+TEST(PvkLog, PieceJoinErrorsWriteTheirTexts)
+{
+    const char* stem = "LogTestJoin";
+    TakeTodaysFile(stem);
+    PvkLogInit(stem, PVKLOG_DEFAULT_FLAGS);
+    // A piece longer than the maximum, then one longer than the bytes that follow it.
+    const uint8_t tooLong[] = {0xa4, 0x0f, 0, 0, 'x'};
+    const uint8_t cut[] = {9, 0, 0, 0, 'a', 'b'};
+    CPvkByteBuffer message;
+    EXPECT_EQ(PvkJoinPieces(tooLong, sizeof tooLong, message, 4000), 0u);
+    EXPECT_EQ(PvkJoinPieces(cut, sizeof cut, message, 4000), 0u);
+    PvkLogTerm();
+    const std::vector<std::string> lines = Lines(TakeTodaysFile(stem));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(22), "packet length error! len = 4004");
+    EXPECT_EQ(lines[1].substr(22), "packet decompose error! len = 9");
 }
