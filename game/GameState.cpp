@@ -63,11 +63,12 @@ int CGameState::FindBankerChair() const
 void CGameState::DrawBanner(CDC& dc) const
 {
     if (!m_playing) return;
+    // Set before the banker is looked up: the context leaves in the same state with or without one.
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(0xff, 0xff, 0x00));
     const int banker = FindBankerChair();
     CGameApp* app = CGameApp::GetCurrent();
     if (banker < 0 || !app) return;
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(RGB(0xff, 0xff, 0x00));
     CString text = "包王者: ";
     text += app->GetSeatName(banker);
     dc.TextOut(6, 24, text);

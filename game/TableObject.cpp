@@ -2,11 +2,16 @@
 
 #include "framework/GameApp.h"
 
-int CTableObject::GetOwnChair() const
+namespace {
+
+// The application's own chair (the watched one for a looker-on).
+int GetOwnChair()
 {
     const CGameApp* app = CGameApp::GetCurrent();
     return app ? app->GetChairNo() : 0;
 }
+
+}  // namespace
 
 int CTableObject::ChairToSeat(int chair) const
 {

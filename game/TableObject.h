@@ -26,8 +26,4 @@ public:
     static int NextSeat(int seat);
     // The two seats whose areas cross this seat's; other seats leave the outputs alone.
     static void GetCrossSeats(int seat, int& outA, int& outB);
-
-protected:
-    // The application's own chair.
-    virtual int GetOwnChair() const;
 };

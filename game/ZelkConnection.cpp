@@ -99,11 +99,10 @@ BOOL CZelkConnection::SendThrow(const CardId* cards, CardId* correction, ThrowRe
         answer.length <= static_cast<int>(sizeof(ThrowCorrection))) {
         ThrowCorrection server = {};
         std::memcpy(&server, answer.data, answer.length);
-        // Only a correction that holds all the cards it counts, and no more than a hand, is used.
-        const uint32_t count = server.CardCount;
-        if (count <= CORRECTION_MAX_CARDS && CORRECTION_HEAD_SIZE + 4 * static_cast<int>(count) <= answer.length) {
-            std::copy(server.Cards, server.Cards + count, correction);
-        }
+        // No more ids than counted, than a hand holds or than the data carries.
+        const uint32_t held = static_cast<uint32_t>(answer.length - CORRECTION_HEAD_SIZE) / 4;
+        const uint32_t count = std::min({server.CardCount, static_cast<uint32_t>(CORRECTION_MAX_CARDS), held});
+        std::copy(server.Cards, server.Cards + count, correction);
     }
     return FALSE;
 }

@@ -19,7 +19,8 @@ public:
     BOOL GetGameInfo();
     // The own throw of the cards among the 36 entries (-1 entries skipped). 1 only for RC_OK
     // with the reply in reply; a correction by the server fills correction (36 entries) with
-    // its cards and answers 0; a malformed correction changes nothing.
+    // at most 36 of its cards, no more than it counts and carries, and answers 0; a correction
+    // shorter than its head or longer than the record changes nothing.
     BOOL SendThrow(const CardId* cards, CardId* correction, ThrowReply& reply, uint32_t typeBits);
     // The own pass; on success the reply's next chair and new-round flag.
     BOOL SendPass(int& nextChair, int& newRound);

@@ -115,8 +115,14 @@ TEST(GameState, TheBankerIsTheChairAloneOnItsSide)
 
 namespace {
 
-// Yellow pixels of the banner drawn on black, in the rows of the base score and the banker.
-void CountBannerPixels(const CGameState& state, int& scoreRow, int& bankerRow)
+// Yellow pixels of the banner drawn on black, in the rows of the base score and the banker;
+// and the background mode and text colour the context is left with (opaque white before).
+struct BannerContext {
+    int bkMode;
+    COLORREF textColor;
+};
+
+void CountBannerPixels(const CGameState& state, int& scoreRow, int& bankerRow, BannerContext* after = nullptr)
 {
     CDC dc;
     ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
@@ -131,8 +137,11 @@ void CountBannerPixels(const CGameState& state, int& scoreRow, int& bankerRow)
     ASSERT_NE(bitmap, nullptr);
     HGDIOBJ old = dc.SelectObject(bitmap);
     dc.FillSolidRect(0, 0, 180, 50, RGB(0, 0, 0));
+    ::SetBkMode(dc, OPAQUE);
+    ::SetTextColor(dc, RGB(0xff, 0xff, 0xff));
     state.DrawBanner(dc);
     GdiFlush();
+    if (after) *after = {::GetBkMode(dc), ::GetTextColor(dc)};
     scoreRow = bankerRow = 0;
     const auto* pixels = static_cast<const uint32_t*>(bits);
     for (int y = 0; y < 50; ++y) {
@@ -155,8 +164,11 @@ TEST(GameState, BannerShowsScoreAndBankerOnlyWhileAGameRuns)
     start.Sides[1] = 0;
     start.Sides[2] = 1;
     int scoreRow = 0, bankerRow = 0;
-    CountBannerPixels(state, scoreRow, bankerRow);
+    BannerContext after = {};
+    CountBannerPixels(state, scoreRow, bankerRow, &after);
     EXPECT_EQ(scoreRow + bankerRow, 0) << "no game in progress";
+    EXPECT_EQ(after.bkMode, OPAQUE);
+    EXPECT_EQ(after.textColor, RGB(0xff, 0xff, 0xff));
 
     state.LoadStart(start);
     CountBannerPixels(state, scoreRow, bankerRow);
@@ -173,8 +185,11 @@ TEST(GameState, BannerShowsScoreAndBankerOnlyWhileAGameRuns)
     state.GetRecord().Chairs[1].Side = 0;
 
     state.GetRecord().Chairs[1].Side = 1;  // nobody alone on a side
-    CountBannerPixels(state, scoreRow, bankerRow);
+    CountBannerPixels(state, scoreRow, bankerRow, &after);
     EXPECT_EQ(scoreRow + bankerRow, 0);
+    // The banner still sets its transparent yellow text before it finds no banker.
+    EXPECT_EQ(after.bkMode, TRANSPARENT);
+    EXPECT_EQ(after.textColor, COLORREF(0x00ffff));
     state.GetRecord().Chairs[1].Side = 0;
     state.OnGameEnd();
     CountBannerPixels(state, scoreRow, bankerRow);

@@ -164,7 +164,7 @@ TEST_F(ZelkConnectionTest, ThrowRepliesOtherThanAFullOkAreRefusals)
     }
 }
 
-TEST_F(ZelkConnectionTest, CorrectionIsTakenOnlyWhenItHoldsWhatItCounts)
+TEST_F(ZelkConnectionTest, CorrectionIsReadNoFurtherThanItsCountAHandAndItsData)
 {
     const auto cards = HandList({{0, 5}});
     auto correctionOf = [](uint32_t count, int ids, size_t extra = 0) {
@@ -189,9 +189,10 @@ TEST_F(ZelkConnectionTest, CorrectionIsTakenOnlyWhenItHoldsWhatItCounts)
         {"three cards in a full record", correctionOf(3, 64), three},
         {"a whole hand", correctionOf(36, 36), full},
         {"no cards", correctionOf(0, 0), untouched},
-        {"more cards than a hand", correctionOf(37, 37), untouched},
-        {"a count far past the list", correctionOf(0x7fffffff, 64), untouched},
-        {"fewer ids than counted", correctionOf(5, 3), untouched},
+        {"more cards than a hand", correctionOf(37, 37), full},
+        {"a count far past the list", correctionOf(0x7fffffff, 64), full},
+        {"fewer ids than counted", correctionOf(5, 3), three},
+        {"a cut id is not read", correctionOf(5, 3, 2), three},
         {"longer than the record", correctionOf(3, 64, 4), untouched},
         {"shorter than its head", Bytes(12, 0), untouched},
     };
