@@ -1,7 +1,6 @@
 #include "net/PvkSocket.h"
 
 #include "net/PvkAddress.h"
-#include "net/PvkLog.h"
 
 namespace {
 
@@ -169,9 +168,7 @@ void CPvkSocket::StopWorker()
     SetEvent(m_exitEvent);
     PostThreadMessageA(m_workerId, WM_QUIT, 0, 0);
     // Peers, events and the handle stay until the worker has really ended.
-    if (WaitForSingleObject(m_worker, kStopBound) != WAIT_OBJECT_0) {
-        PvkLogPrintf("socket worker did not end within %lu ms", static_cast<unsigned long>(kStopBound));
-    }
+    WaitForSingleObject(m_worker, kStopBound);
     CloseHandle(m_worker);
     m_worker = nullptr;
     m_workerId = 0;
