@@ -42,9 +42,9 @@ BOOL CGameConnection::ClaimSilverReward(CString& text, int amount)
 
 BOOL CGameConnection::ClaimSubsidyOf(uint32_t requestId, int size, CString& text, int value, int flag, int& outValue)
 {
+    outValue = 0;
     CGameApp* app = GetApp();
     if (!app || app->IsLookerOn() || (flag != 0 && flag != 1)) return FALSE;
-    outValue = 0;
     SubsidyClaimBody body = {};
     FillSeatAddress(body.seat);
     app->GetUserName(app->GetUserId()).CopyTo(body.userName);

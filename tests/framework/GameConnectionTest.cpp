@@ -541,11 +541,15 @@ TEST_F(ConnectionTest, SubsidyRewardAndLottery)
     const std::string claim = LastBody(REQ_CLAIM_SUBSIDY);
     ASSERT_EQ(claim.size(), static_cast<size_t>(SUBSIDY_CLAIM_SIZE));
     EXPECT_STREQ(claim.c_str() + 16, "hall-me");
+    EXPECT_EQ(claim.substr(60), std::string(SUBSIDY_CLAIM_SIZE - 60, '\0'));  // no machine id in the plain form
     Script("214001 code 10");
     EXPECT_TRUE(m_connection.ClaimSubsidyEx(text, 3, 0, value));
     EXPECT_EQ(value, 0);
     EXPECT_EQ(LastBody(REQ_CLAIM_SUBSIDY_EX).size(), static_cast<size_t>(SUBSIDY_CLAIM_EX_SIZE));
+    value = 5;
     EXPECT_FALSE(m_connection.ClaimSubsidy(text, 3, 2, value));  // the flag is 0 or 1
+    EXPECT_EQ(value, 0);  // the out value is set even when nothing is sent
+    EXPECT_EQ(LastBody(REQ_CLAIM_SUBSIDY)[56], 1);  // still the first claim's flag: nothing was sent
 
     uint8_t config[SUBSIDY_CONFIG_REPLY_SIZE] = {};
     Script("214010 code 10 " + std::string(2 * SUBSIDY_CONFIG_REPLY_SIZE, 'a'));
