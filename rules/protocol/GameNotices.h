@@ -72,10 +72,16 @@ struct GameAbortedNotice {
 };
 #pragma pack(pop)
 
+static_assert(offsetof(ThrowNotice, Chair) == 0x04 && offsetof(ThrowNotice, NextChair) == 0x08 &&
+              offsetof(ThrowNotice, NewRound) == 0x0c);
 static_assert(offsetof(ThrowNotice, CardsLeft) == 0x14 && offsetof(ThrowNotice, Type) == 0x38);
 static_assert(offsetof(ThrowNotice, Rewards) == 0x40 && offsetof(ThrowNotice, CardCount) == 0x50);
 static_assert(offsetof(ThrowNotice, Cards) == 0x54 && sizeof(ThrowNotice) == 0x54 + 4 * NOTICE_MAX_CARDS);
 static_assert(sizeof(PassNotice) == 16 && offsetof(PassNotice, NextChair) == 8);
-static_assert(sizeof(LookOnCardsNotice) == 12 + 4 * NOTICE_MAX_CARDS && offsetof(LookOnCardsNotice, Cards) == 12);
-static_assert(sizeof(PlayerOfflineNotice) == 20 && offsetof(PlayerOfflineNotice, State) == 16);
-static_assert(sizeof(GameAbortedNotice) == 28 && offsetof(GameAbortedNotice, ScoreChange) == 20);
+static_assert(sizeof(LookOnCardsNotice) == 12 + 4 * NOTICE_MAX_CARDS && offsetof(LookOnCardsNotice, Chair) == 4 &&
+              offsetof(LookOnCardsNotice, CardCount) == 8 && offsetof(LookOnCardsNotice, Cards) == 12);
+static_assert(sizeof(PlayerOfflineNotice) == 20 && offsetof(PlayerOfflineNotice, Seat.Chair) == 12 &&
+              offsetof(PlayerOfflineNotice, State) == 16);
+static_assert(sizeof(GameAbortedNotice) == 28 && offsetof(GameAbortedNotice, Chair) == 4 &&
+              offsetof(GameAbortedNotice, Forced) == 8 && offsetof(GameAbortedNotice, ScoreChange) == 20 &&
+              offsetof(GameAbortedNotice, SilverChange) == 24);

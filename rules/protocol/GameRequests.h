@@ -37,7 +37,9 @@ struct PassRequest {
 };
 #pragma pack(pop)
 
-static_assert(sizeof(ActionHead) == 0x40);
+static_assert(sizeof(ActionHead) == 0x40 && offsetof(ActionHead, Chair) == 0x0c && offsetof(ActionHead, OnBehalf) == 0x10);
+static_assert(offsetof(ActionHead, SenderTable) == 0x14 && offsetof(ActionHead, SenderChair) == 0x18);
+static_assert(offsetof(ActionHead, SenderUserId) == 0x1c && offsetof(ActionHead, MachineId) == 0x20);
 static_assert(offsetof(ThrowRequest, Type) == 0x50);
 static_assert(offsetof(ThrowRequest, ChosenType) == 0x58);
 static_assert(offsetof(ThrowRequest, CardCount) == 0x64);
@@ -120,13 +122,17 @@ struct ExitAnswerBody {
 #pragma pack(pop)
 
 static_assert(sizeof(TableSeat) == 16);
-static_assert(sizeof(ThrowReply) == 24 && offsetof(ThrowReply, Rewards) == 8);
-static_assert(sizeof(PassReply) == 8);
-static_assert(sizeof(ThrowCorrection) == 276 && offsetof(ThrowCorrection, Cards) == 20);
-static_assert(sizeof(LookPermissionBody) == 40 && offsetof(LookPermissionBody, Allow) == 20);
-static_assert(sizeof(GiveUpJokersBody) == 20 && offsetof(GiveUpJokersBody, NextChair) == 16);
-static_assert(sizeof(ExitRequestBody) == 80);
-static_assert(sizeof(ExitAnswerBody) == 40 && offsetof(ExitAnswerBody, Agree) == 20);
+static_assert(sizeof(ThrowReply) == 24 && offsetof(ThrowReply, NewRound) == 4 && offsetof(ThrowReply, Rewards) == 8);
+static_assert(sizeof(PassReply) == 8 && offsetof(PassReply, NewRound) == 4);
+static_assert(sizeof(ThrowCorrection) == 276 && offsetof(ThrowCorrection, CardCount) == 16 &&
+              offsetof(ThrowCorrection, Cards) == 20);
+static_assert(sizeof(LookPermissionBody) == 40 && offsetof(LookPermissionBody, LookerUserId) == 16 &&
+              offsetof(LookPermissionBody, Allow) == 20);
+static_assert(sizeof(GiveUpJokersBody) == 20 && offsetof(GiveUpJokersBody, Seat.Chair) == 12 &&
+              offsetof(GiveUpJokersBody, NextChair) == 16);
+static_assert(sizeof(ExitRequestBody) == 80 && offsetof(ExitRequestBody, Reason) == 16);
+static_assert(sizeof(ExitAnswerBody) == 40 && offsetof(ExitAnswerBody, RequesterUserId) == 16 &&
+              offsetof(ExitAnswerBody, Agree) == 20);
 // Fewest bytes of a reply that the client reads: the fields up to the reward count.
 constexpr int THROW_REPLY_MIN_SIZE = offsetof(ThrowReply, Unread);
 constexpr int CORRECTION_HEAD_SIZE = offsetof(ThrowCorrection, Cards);

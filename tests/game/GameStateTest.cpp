@@ -92,6 +92,8 @@ TEST(GameState, EnteringMarksAGameInProgressOnlyWhenTheStatusSaysSo)
     state.OnGameEntered();
     EXPECT_TRUE(state.IsPlaying());
     const RECT banner = CGameState::GetBannerRect();
+    EXPECT_EQ(banner.left, 0);
+    EXPECT_EQ(banner.top, 0);
     EXPECT_EQ(banner.right, 180);
     EXPECT_EQ(banner.bottom, 50);
 }
