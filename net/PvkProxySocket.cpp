@@ -2,6 +2,7 @@
 
 #include "net/PvkBase64.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -350,20 +351,32 @@ int CPvkProxySocket::ReceiveReply()
 
 void CPvkProxySocket::ReceiveHttpReply()
 {
+    // The head is looked at before it is taken, so that the bytes behind its end stay in the
+    // socket for the owner; a chunk a call, where a byte a call costs a system call each.
     for (;;) {
-        char c;
-        const int count = CAsyncSocket::Receive(&c, 1);
-        if (count == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) return;
-        if (count != 1) {
+        char chunk[512];
+        const int room = static_cast<int>(std::min(sizeof chunk, PROXY_HTTP_REPLY_MAX - m_httpReply.size()));
+        const int peeked = CAsyncSocket::Receive(chunk, room, MSG_PEEK);
+        if (peeked == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) return;
+        if (peeked <= 0 || peeked > room) {
             Fail(PROXY_ERR_PROTOCOL);
             return;
         }
-        m_httpReply += c;
-        if (!HttpReplyStillValid(m_httpReply)) {
+        int taken = 0;
+        bool complete = false;
+        while (taken < peeked && !complete) {
+            m_httpReply += chunk[taken++];
+            if (!HttpReplyStillValid(m_httpReply)) {
+                Fail(PROXY_ERR_PROTOCOL);
+                return;
+            }
+            complete = EndsWith(m_httpReply, kHttpHeadEnd);
+        }
+        if (CAsyncSocket::Receive(chunk, taken) != taken) {
             Fail(PROXY_ERR_PROTOCOL);
             return;
         }
-        if (EndsWith(m_httpReply, kHttpHeadEnd)) {
+        if (complete) {
             Succeed();
             return;
         }

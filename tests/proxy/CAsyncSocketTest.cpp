@@ -51,6 +51,19 @@ bool Saw(const CRecordingSocket& socket, const char* event)
     return false;
 }
 
+// Waits, dispatching nothing, until a socket notice for the handle is first in the thread's queue.
+bool NoticeQueuedFor(SOCKET handle, DWORD milliseconds)
+{
+    const ULONGLONG deadline = GetTickCount64() + milliseconds;
+    for (;;) {
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, WM_USER, WM_APP - 1, PM_NOREMOVE) && static_cast<SOCKET>(msg.wParam) == handle)
+            return true;
+        if (GetTickCount64() >= deadline) return false;
+        Sleep(5);
+    }
+}
+
 }  // namespace
 
 TEST(CAsyncSocket, DeliversConnectSendReceiveAndCloseOnItsThread)
@@ -139,10 +152,19 @@ TEST(CAsyncSocket, NoticesQueuedForAClosedHandleNeverReachItsSuccessor)
     CRecordingSocket first;
     ASSERT_TRUE(first.Create());
     first.Connect("127.0.0.1", server.Port());
-    ASSERT_TRUE(PumpUntil([&] { return Saw(first, "connect"); }, 3000));
+    // Connect and the first send notice taken, so the next notice for the handle is the answer's.
+    ASSERT_TRUE(PumpUntil([&] { return Saw(first, "connect") && Saw(first, "send"); }, 3000));
     ASSERT_EQ(first.Send("go", 2), 2);
-    Sleep(300);  // the answer and the close are queued as notices for the first handle, unread
     const SOCKET reused = first.m_hSocket;
+    // The answer has come and its notice is queued for the first handle, unread. Waiting for
+    // them, not for a fixed time, also keeps the server's accept, which takes a handle of its
+    // own, before the close.
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(reused, &readable);
+    timeval wait = {10, 0};
+    ASSERT_EQ(select(0, &readable, nullptr, nullptr, &wait), 1) << "the answer did not come";
+    ASSERT_TRUE(NoticeQueuedFor(reused, 10000)) << "no notice of the answer was queued";
     first.Close();
 
     // The system hands out the freed handle value again; take sockets until it comes back.
