@@ -2,12 +2,33 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// The user answers the question with the given button; the hall is only counted, never started.
+class CAnsweringApp : public CTestGameApp {
+public:
+    explicit CAnsweringApp(bool yes) : m_yes(yes) {}
+    bool AskStartHall() override
+    {
+        ++m_questions;
+        return m_yes;
+    }
+    void StartHall() override { ++m_hallStarts; }
+    bool m_yes;
+    int m_hallStarts = 0;
+};
+
+}  // namespace
+
 TEST(GameAppLaunch, WithoutALaunchStringTheHallIsOffered)
 {
-    CTestGameApp app;
-    const int before = app.m_questions;
-    EXPECT_FALSE(app.ParseLaunchText("\"C:\\games\\Zelk.exe\""));
-    EXPECT_EQ(app.m_questions, before + 1);
+    for (const bool yes : {false, true}) {
+        CAnsweringApp app(yes);
+        const int before = app.m_questions;
+        EXPECT_FALSE(app.ParseLaunchText("\"C:\\games\\Zelk.exe\""));
+        EXPECT_EQ(app.m_questions, before + 1);
+        EXPECT_EQ(app.m_hallStarts, yes ? 1 : 0);  // false either way; only Yes starts the hall
+    }
 }
 
 TEST(GameAppLaunch, AccessorsReadTheLaunchValues)
