@@ -13,6 +13,7 @@ BEGIN_MESSAGE_MAP(CCustomTabCtrl, CWnd)
     ON_WM_ERASEBKGND()
     ON_WM_LBUTTONDOWN()
     ON_WM_SIZE()
+    ON_MESSAGE(WM_STYLECHANGED, OnStyleChanged)
 END_MESSAGE_MAP()
 
 BOOL CCustomTabCtrl::RegisterWindowClass()
@@ -109,6 +110,15 @@ void CCustomTabCtrl::OnSize(UINT, int, int)
 {
     RecalcLayout();
     Invalidate(FALSE);
+}
+
+LRESULT CCustomTabCtrl::OnStyleChanged(WPARAM wParam, LPARAM)
+{
+    if (wParam == WPARAM(GWL_STYLE)) {
+        RecalcLayout();
+        Invalidate(FALSE);
+    }
+    return 0;
 }
 
 BOOL CCustomTabCtrl::OnEraseBkgnd(CDC*)

@@ -57,6 +57,8 @@ protected:
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnSize(UINT nType, int cx, int cy);
+    // The pane adds its styles after the tabs: they take effect at once.
+    LRESULT OnStyleChanged(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -153,6 +153,14 @@ TEST_F(TabStrip, TabsFitTheirCaptionsOrShareTheWidth)
     EXPECT_EQ(longer.right - longer.left, 100);
     EXPECT_EQ(b.right, 301);
     EXPECT_EQ(b.bottom, 24);
+
+    // The score-board pane adds the styles after its tabs are in.
+    ASSERT_TRUE(sized.ModifyStyle(0, CTCS_FIXEDWIDTH | CTCS_BOLDSELECTED));
+    sized.GetItemRect(1, &longer);
+    sized.GetItemRect(2, &b);
+    EXPECT_EQ(longer.left, 133);
+    EXPECT_EQ(longer.right - longer.left, 133);
+    EXPECT_EQ(b.right, 400);
 }
 
 TEST_F(TabStrip, AControlOfADialogTemplateIsBoundBySubclassing)
