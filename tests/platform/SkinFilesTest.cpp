@@ -49,10 +49,10 @@ TEST(SkinFiles, SpritesAndTablePicturesArePngsWithAlpha)
         std::string file;
         int cx, cy;  // 0: any size
     } sprites[] = {
-        {"common\\ready.png", 0, 0},        {"common\\logo.png", 296, 282},
-        {"common\\clock.png", 0, 0},        {"common\\tuoguanzhong.png", 150, 34},
-        {"common\\bw0.png", 0, 0},          {"common\\bw2.png", 0, 0},
-        {"common\\bw3.png", 0, 0},          {"common\\mark.png", 71, 96},
+        {"common\\ready.png", 76, 38},      {"common\\logo.png", 296, 282},
+        {"common\\clock.png", 47, 54},      {"common\\tuoguanzhong.png", 150, 34},
+        {"common\\bw0.png", 29, 29},        {"common\\bw2.png", 29, 29},
+        {"common\\bw3.png", 29, 29},        {"common\\mark.png", 71, 96},
         {"skin1\\waitsolo0.png", 295, 28},  {"skin1\\waitsolo3.png", 295, 28},
         {"skin1\\phone_erweima.png", 0, 0},
     };

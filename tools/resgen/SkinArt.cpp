@@ -94,9 +94,10 @@ bool WriteSkinPictures(int palette)
 
 bool WriteCommonSprites()
 {
-    CCanvas ready(56, 30);
-    ready.FillRoundRect({0, 0, 56, 30}, 8, Argb(230, 30, 150, 60));
-    ready.DrawText(L"准备", {0, 0, 56, 30}, 17, FW_BOLD, Rgb(255, 255, 255));
+    // Each sprite fills the rectangle the table repaints for it.
+    CCanvas ready(76, 38);
+    ready.FillRoundRect({0, 0, 76, 38}, 10, Argb(230, 30, 150, 60));
+    ready.DrawText(L"准备", {0, 0, 76, 38}, 20, FW_BOLD, Rgb(255, 255, 255));
 
     CCanvas logo(296, 282);
     logo.FillEllipse(148, 141, 140, 134, Argb(70, 255, 255, 255));
@@ -104,20 +105,22 @@ bool WriteCommonSprites()
     logo.DrawText(L"包王", {0, 70, 296, 190}, 96, FW_BOLD, Argb(150, 255, 220, 120));
     logo.DrawText(L"三人对战 · 两副牌", {0, 196, 296, 226}, 18, FW_NORMAL, Argb(150, 255, 255, 255));
 
-    CCanvas clock(52, 56);
-    clock.FillEllipse(12, 9, 9, 8, Rgb(200, 60, 40));
-    clock.FillEllipse(40, 9, 9, 8, Rgb(200, 60, 40));
-    clock.FillEllipse(26, 31, 24, 24, Rgb(220, 70, 40));
-    clock.FillEllipse(26, 31, 19, 19, Rgb(255, 250, 235));
+    // The countdown's two 13 x 23 digits go to (10, 18) and (24, 18).
+    CCanvas clock(47, 54);
+    clock.FillEllipse(10, 8, 8, 7, Rgb(200, 60, 40));
+    clock.FillEllipse(37, 8, 8, 7, Rgb(200, 60, 40));
+    clock.FillEllipse(23.5, 30, 23, 23, Rgb(220, 70, 40));
+    clock.FillEllipse(23.5, 30, 19, 19, Rgb(255, 250, 235));
 
     CCanvas autoPlay(150, 34);
     autoPlay.FillRoundRect({0, 0, 150, 34}, 16, Argb(170, 0, 0, 0));
     autoPlay.DrawText(L"托管中…", {0, 0, 150, 34}, 18, FW_BOLD, Rgb(255, 220, 80));
 
-    CCanvas banker(44, 44);
-    banker.FillEllipse(22, 22, 21, 21, Rgb(160, 100, 10));
-    banker.FillEllipse(22, 22, 18, 18, Rgb(250, 200, 60));
-    banker.DrawText(L"包", {0, 0, 44, 44}, 24, FW_BOLD, Rgb(190, 20, 20));
+    // Seat 2's mark starts 29 pixels left of the window's right edge, seat 3's 29 above its bottom.
+    CCanvas banker(29, 29);
+    banker.FillEllipse(14.5, 14.5, 14, 14, Rgb(160, 100, 10));
+    banker.FillEllipse(14.5, 14.5, 12, 12, Rgb(250, 200, 60));
+    banker.DrawText(L"包", {0, 0, 29, 29}, 17, FW_BOLD, Rgb(190, 20, 20));
 
     CCanvas mark(71, 96);
     mark.FillRoundRect({0, 0, 71, 96}, 5, Argb(90, 40, 90, 255));
