@@ -76,13 +76,4 @@ class CRgn : public CGdiObjectOf<CRgn, HRGN> {
 public:
     BOOL CreateRectRgn(int x1, int y1, int x2, int y2) { return Attach(::CreateRectRgn(x1, y1, x2, y2)); }
     BOOL CreateRectRgnIndirect(LPCRECT r) { return Attach(::CreateRectRgnIndirect(r)); }
-    BOOL CreateEllipticRgn(int x1, int y1, int x2, int y2) { return Attach(::CreateEllipticRgn(x1, y1, x2, y2)); }
-    BOOL CreateRoundRectRgn(int x1, int y1, int x2, int y2, int x3, int y3)
-    { return Attach(::CreateRoundRectRgn(x1, y1, x2, y2, x3, y3)); }
-    BOOL CreatePolygonRgn(const POINT* lpPoints, int nCount, int nMode)
-    { return Attach(::CreatePolygonRgn(lpPoints, nCount, nMode)); }
-    int CombineRgn(const CRgn* pRgn1, const CRgn* pRgn2, int nCombineMode)
-    { return ::CombineRgn(*this, *pRgn1, pRgn2 ? static_cast<HRGN>(*pRgn2) : nullptr, nCombineMode); }
-    BOOL PtInRegion(int x, int y) const { return ::PtInRegion(*this, x, y); }
-    int GetRgnBox(LPRECT r) const { return ::GetRgnBox(*this, r); }
 };

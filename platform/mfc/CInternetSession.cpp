@@ -1,5 +1,7 @@
 #include "platform/mfc/CInternetSession.h"
 
+#include "platform/mfc/CString.h"
+
 namespace {
 
 void ThrowInternetException(DWORD_PTR dwContext)
@@ -18,9 +20,8 @@ CString InternetSetting(HKEY hKey, LPCSTR name)
     return CString(value, static_cast<int>(size));
 }
 
-}  // namespace
-
-void CInternetSession::GetSystemProxy(CString& rProxy, CString& rBypass)
+// The proxy of the system's settings ("" when none is switched on), and its exceptions.
+void GetSystemProxy(CString& rProxy, CString& rBypass)
 {
     rProxy.Empty();
     rBypass.Empty();
@@ -37,6 +38,8 @@ void CInternetSession::GetSystemProxy(CString& rProxy, CString& rBypass)
     }
     ::RegCloseKey(hKey);
 }
+
+}  // namespace
 
 CInternetSession::CInternetSession(LPCSTR pstrAgent, DWORD_PTR dwContext, DWORD dwAccessType, LPCSTR pstrProxyName,
                                    LPCSTR pstrProxyBypass, DWORD dwFlags)
@@ -69,8 +72,6 @@ CStdioFile* CInternetSession::OpenURL(LPCSTR pstrURL, DWORD_PTR dwContext, DWORD
     HINTERNET hFile = ::InternetOpenUrlA(m_hSession, pstrURL, pstrHeaders, pstrHeaders ? dwHeadersLength : 0, dwFlags,
                                          dwContext);
     if (!hFile) ThrowInternetException(dwContext);
-    const bool http = _strnicmp(pstrURL, "http://", 7) == 0 || _strnicmp(pstrURL, "https://", 8) == 0;
-    if (http) return new CHttpFile(hFile);
     return new CInternetFile(hFile);
 }
 
@@ -81,27 +82,8 @@ UINT CInternetFile::Read(void* lpBuf, UINT nCount)
     return read;
 }
 
-BOOL CInternetFile::ReadString(CString& rString)
-{
-    rString.Empty();
-    char ch;
-    bool any = false;
-    while (Read(&ch, 1) == 1) {
-        any = true;
-        if (ch == '\n') break;
-        if (ch != '\r') rString += ch;
-    }
-    return any;
-}
-
 void CInternetFile::CloseHandle()
 {
     if (m_hFile) ::InternetCloseHandle(m_hFile);
     m_hFile = nullptr;
-}
-
-BOOL CHttpFile::QueryInfoStatusCode(DWORD& dwStatusCode) const
-{
-    DWORD size = sizeof dwStatusCode;
-    return ::HttpQueryInfoA(m_hFile, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &dwStatusCode, &size, nullptr);
 }

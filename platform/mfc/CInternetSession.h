@@ -8,7 +8,6 @@
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CStdioFile.h"
 
-
 // A file opened by address; its reads come from the connection.
 class CInternetFile : public CStdioFile {
 public:
@@ -16,20 +15,12 @@ public:
     ~CInternetFile() override { CloseHandle(); }
 
     UINT Read(void* lpBuf, UINT nCount) override;  // throws CInternetException*
-    BOOL ReadString(CString& rString) override;
     void Close() override { CloseHandle(); }
 
     HINTERNET m_hFile;
 
 private:
     void CloseHandle();
-};
-
-class CHttpFile : public CInternetFile {
-public:
-    using CInternetFile::CInternetFile;
-    // The HTTP status (200, 404, ...); false when the response has none.
-    BOOL QueryInfoStatusCode(DWORD& dwStatusCode) const;
 };
 
 class CInternetSession {
@@ -41,15 +32,11 @@ public:
     CInternetSession(const CInternetSession&) = delete;
     CInternetSession& operator=(const CInternetSession&) = delete;
 
-    // The file at the address, to be deleted by the caller (a CHttpFile for http and https);
-    // throws CInternetException* when it cannot be opened.
+    // The file at the address, to be deleted by the caller; throws CInternetException* when it cannot be opened.
     CStdioFile* OpenURL(LPCSTR pstrURL, DWORD_PTR dwContext = 1, DWORD dwFlags = INTERNET_FLAG_TRANSFER_ASCII,
                         LPCSTR pstrHeaders = nullptr, DWORD dwHeadersLength = 0);
     void Close();
     operator HINTERNET() const { return m_hSession; }
-
-    // The proxy of the system's settings ("" when none is switched on), and its exceptions.
-    static void GetSystemProxy(CString& rProxy, CString& rBypass);
 
 private:
     HINTERNET m_hSession = nullptr;

@@ -1,6 +1,6 @@
 #include "platform/mfc/CStdioFile.h"
 
-#include <cstring>
+#include "platform/mfc/CString.h"
 
 BOOL CStdioFile::Open(LPCSTR lpszFileName, UINT nOpenFlags)
 {
@@ -26,27 +26,6 @@ UINT CStdioFile::Read(void* lpBuf, UINT nCount)
 void CStdioFile::Write(const void* lpBuf, UINT nCount)
 {
     if (m_pStream) fwrite(lpBuf, 1, nCount, m_pStream);
-}
-
-BOOL CStdioFile::ReadString(CString& rString)
-{
-    rString.Empty();
-    char chunk[256];
-    bool any = false;
-    while (m_pStream && fgets(chunk, sizeof chunk, m_pStream)) {
-        any = true;
-        size_t length = strlen(chunk);
-        const bool lineEnd = length && chunk[length - 1] == '\n';
-        while (length && (chunk[length - 1] == '\n' || chunk[length - 1] == '\r')) --length;
-        rString += CString(chunk, static_cast<int>(length));
-        if (lineEnd) break;
-    }
-    return any;
-}
-
-void CStdioFile::WriteString(LPCSTR lpsz)
-{
-    if (m_pStream && lpsz) fputs(lpsz, m_pStream);
 }
 
 void CStdioFile::CloseStream()

@@ -4,8 +4,6 @@
 
 #include <cstdio>
 
-#include "platform/mfc/CString.h"
-
 class CStdioFile {
 public:
     enum OpenFlags {
@@ -26,9 +24,6 @@ public:
     virtual BOOL Open(LPCSTR lpszFileName, UINT nOpenFlags);
     virtual UINT Read(void* lpBuf, UINT nCount);
     virtual void Write(const void* lpBuf, UINT nCount);
-    // One line without its line end; false at the end of the file.
-    virtual BOOL ReadString(CString& rString);
-    virtual void WriteString(LPCSTR lpsz);
     virtual void Close() { CloseStream(); }
 
     FILE* m_pStream = nullptr;

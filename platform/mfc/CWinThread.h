@@ -27,9 +27,7 @@ public:
     DWORD m_nThreadID = 0;
     operator HANDLE() const { return m_hThread; }
 
-    int GetThreadPriority() const { return ::GetThreadPriority(m_hThread); }
     BOOL SetThreadPriority(int nPriority) const { return ::SetThreadPriority(m_hThread, nPriority); }
-    DWORD SuspendThread() const { return ::SuspendThread(m_hThread); }
     DWORD ResumeThread();  // also lets a thread created suspended start
     BOOL PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam) const
     { return ::PostThreadMessageA(m_nThreadID, message, wParam, lParam); }

@@ -90,12 +90,19 @@ TEST(Gdi, PaintsIntoAMemoryDcAndReadsThePixelsBack)
     ASSERT_TRUE(copy.CreateFontIndirect(&lf));
     memory.SelectObject(&copy);
     EXPECT_GT(memory.GetTextExtent(CString("Wide text")).cx, memory.GetTextExtent(CString("W")).cx);
-    memory.SelectObject(pOld);
 
+    // Drawing clipped to an item's rectangle, the state saved and restored around it.
+    const int saved = memory.SaveDC();
     CRgn region;
-    ASSERT_TRUE(region.CreateEllipticRgn(0, 0, 20, 20));
-    EXPECT_TRUE(region.PtInRegion(10, 10));
-    EXPECT_FALSE(region.PtInRegion(1, 1));
+    ASSERT_TRUE(region.CreateRectRgnIndirect(CRect(20, 10, 30, 20)));
+    memory.SelectClipRgn(&region);
+    memory.FillSolidRect(0, 0, 40, 30, kBlue);
+    memory.RestoreDC(saved);
+    EXPECT_EQ(memory.GetPixel(25, 15), kBlue);
+    EXPECT_EQ(memory.GetPixel(15, 15), kRed);
+    memory.FillSolidRect(0, 0, 1, 1, RGB(0, 255, 0));  // no clip once restored
+    EXPECT_EQ(memory.GetPixel(0, 0), RGB(0, 255, 0));
+    memory.SelectObject(pOld);
 
     CImageList images;
     ASSERT_TRUE(images.Create(10, 10, ILC_COLOR24 | ILC_MASK, 2, 1));
