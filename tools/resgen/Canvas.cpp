@@ -1,4 +1,5 @@
 #include "tools/resgen/Canvas.h"
+#include "tools/resgen/ResGen.h"
 
 #include <png.h>
 
@@ -173,7 +174,7 @@ bool CCanvas::WriteBmp(const char* path, const std::function<DWORD(int, int)>& c
         }
         std::fwrite(row.data(), 1, row.size(), out);
     }
-    return std::fclose(out) == 0;
+    return CloseWrittenFile(out);
 }
 
 bool CCanvas::SaveBmp(const char* path) const

@@ -90,5 +90,5 @@ bool WriteCardImages()
     ok = ok && SaveResource(rc, MASK_LARGE, maskLarge, true) &&
          SaveResource(rc, MASK_SMALL_LANDSCAPE, maskLandscape, true) &&
          SaveResource(rc, MASK_SMALL_PORTRAIT, maskPortrait, true);
-    return std::fclose(rc) == 0 && ok;
+    return CloseWrittenFile(rc) && ok;
 }

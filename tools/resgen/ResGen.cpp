@@ -3,6 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+bool CloseWrittenFile(std::FILE* file)
+{
+    bool written = !std::ferror(file);
+    return std::fclose(file) == 0 && written;
+}
+
 // resgen cards | skin <0|1> | common | sounds
 int main(int argc, char** argv)
 {

@@ -2,6 +2,12 @@
 // The build-time generator of the pictures and sounds that the client and its libraries load.
 // Each writer puts its files into the current folder and returns false on the first failure.
 
+#include <cstdio>
+
+// Closes a file the writer filled; false when any write to it failed (a full disk), so the
+// build stops instead of keeping a cut file.
+bool CloseWrittenFile(std::FILE* file);
+
 // The card faces and masks of the card-image library, and cards.rc naming them by resource id.
 bool WriteCardImages();
 // The bitmaps of one skin (palette 0 or 1) and, for the default skin, its PNG pictures.

@@ -60,7 +60,7 @@ bool WriteWav(const std::string& name, const Tone& tone)
     if (!out) return false;
     std::fwrite(&head, sizeof head, 1, out);
     std::fwrite(samples.data(), 2, samples.size(), out);
-    return std::fclose(out) == 0;
+    return CloseWrittenFile(out);
 }
 
 }  // namespace
@@ -77,5 +77,5 @@ bool WriteSounds()
             ok = WriteWav(name, ToneFor(id)) && std::fprintf(rc, "%d sound \"%s\"\n", id, name.c_str()) > 0;
         }
     }
-    return std::fclose(rc) == 0 && ok;
+    return CloseWrittenFile(rc) && ok;
 }
