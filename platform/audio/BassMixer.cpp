@@ -2,8 +2,6 @@
 
 #include "platform/audio/WaveData.h"
 
-
-
 namespace {
 
 // A channel handle is its sample's handle in the high word and its playback slot + 1 in the low.
@@ -15,17 +13,6 @@ HCHANNEL MakeChannel(HSAMPLE sample, size_t slot)
     return (sample << 16) | DWORD(slot + 1);
 }
 
-class CLockScope {
-public:
-    explicit CLockScope(CRITICAL_SECTION* lock) : m_lock(lock) { EnterCriticalSection(m_lock); }
-    ~CLockScope() { LeaveCriticalSection(m_lock); }
-    CLockScope(const CLockScope&) = delete;
-    CLockScope& operator=(const CLockScope&) = delete;
-
-private:
-    CRITICAL_SECTION* m_lock;
-};
-
 }  // namespace
 
 CBassMixer& CBassMixer::Get()
@@ -34,20 +21,14 @@ CBassMixer& CBassMixer::Get()
     return mixer;
 }
 
-CBassMixer::CBassMixer()
-{
-    InitializeCriticalSection(&m_lock);
-}
+CBassMixer::CBassMixer() = default;
 
-CBassMixer::~CBassMixer()
-{
-    DeleteCriticalSection(&m_lock);
-}
+CBassMixer::~CBassMixer() = default;
 
 BOOL CBassMixer::Init(int device, DWORD freq)
 {
     if (device < BASS_DEVICE_DEFAULT || freq < 8000 || freq > 192000) return FALSE;
-    CLockScope lock(&m_lock);
+    CPvkAutoLock lock(&m_lock);
     if (m_initialised) return FALSE;
     m_rate = freq;
     m_wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
@@ -74,7 +55,7 @@ BOOL CBassMixer::Init(int device, DWORD freq)
 
 BOOL CBassMixer::Start()
 {
-    CLockScope lock(&m_lock);
+    CPvkAutoLock lock(&m_lock);
     if (!m_initialised) return FALSE;
     if (!m_started && m_waveOut) waveOutRestart(m_waveOut);
     m_started = true;
@@ -84,7 +65,7 @@ BOOL CBassMixer::Start()
 
 BOOL CBassMixer::Stop()
 {
-    CLockScope lock(&m_lock);
+    CPvkAutoLock lock(&m_lock);
     if (!m_initialised) return FALSE;
     m_started = false;
     if (m_waveOut) waveOutPause(m_waveOut);
@@ -98,7 +79,7 @@ BOOL CBassMixer::Free()
 {
     HANDLE thread;
     {
-        CLockScope lock(&m_lock);
+        CPvkAutoLock lock(&m_lock);
         if (!m_initialised) return FALSE;
         m_quit = true;
         SetEvent(m_wake);
@@ -106,7 +87,7 @@ BOOL CBassMixer::Free()
     }
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
-    CLockScope lock(&m_lock);
+    CPvkAutoLock lock(&m_lock);
     CloseHandle(m_wake);
     m_wake = nullptr;
     m_thread = nullptr;
@@ -120,7 +101,7 @@ HSAMPLE CBassMixer::LoadSample(const uint8_t* data, size_t size, DWORD maxPlayba
     if (maxPlaybacks < 1 || maxPlaybacks > MAX_PLAYBACKS) return 0;
     DWORD rate;
     {
-        CLockScope lock(&m_lock);
+        CPvkAutoLock lock(&m_lock);
         if (!m_initialised || m_nextSample > MAX_SAMPLES) return 0;
         rate = m_rate;
     }
@@ -128,7 +109,7 @@ HSAMPLE CBassMixer::LoadSample(const uint8_t* data, size_t size, DWORD maxPlayba
     if (!DecodeWave(data, size, rate, &sample.frames)) return 0;
     sample.flags = flags;
     sample.channels.resize(maxPlaybacks);
-    CLockScope lock(&m_lock);
+    CPvkAutoLock lock(&m_lock);
     if (!m_initialised) return 0;
     HSAMPLE handle = m_nextSample++;
     m_samples.emplace(handle, std::move(sample));
@@ -151,7 +132,7 @@ CBassMixer::Channel* CBassMixer::FindChannel(HCHANNEL handle)
 
 HCHANNEL CBassMixer::GetChannel(HSAMPLE handle, BOOL /*onlyNew*/)
 {
-    CLockScope lock(&m_lock);
+    CPvkAutoLock lock(&m_lock);
     Sample* sample = FindSample(handle);
     if (!sample) return 0;
     size_t oldest = 0;
@@ -167,7 +148,7 @@ HCHANNEL CBassMixer::GetChannel(HSAMPLE handle, BOOL /*onlyNew*/)
 
 BOOL CBassMixer::Play(HCHANNEL handle, BOOL restart)
 {
-    CLockScope lock(&m_lock);
+    CPvkAutoLock lock(&m_lock);
     Channel* channel = FindChannel(handle);
     if (!channel) return FALSE;
     if (restart || !channel->playing) {
@@ -220,7 +201,7 @@ void CBassMixer::Run()
     DWORD due = GetTickCount();
     for (;;) {
         {
-            CLockScope lock(&m_lock);
+            CPvkAutoLock lock(&m_lock);
             if (m_quit) break;
             if (m_started) {
                 if (m_waveOut) {
