@@ -35,9 +35,14 @@ bool CSkinTheme::NoCase::operator()(const std::string& a, const std::string& b) 
 std::unique_ptr<CSkinTheme> CSkinTheme::Open(const char* iniPath)
 {
     if (!iniPath || !*iniPath) return nullptr;
-    DWORD attributes = GetFileAttributesA(iniPath);
+    // The profile functions look for a bare file name in the Windows folder, not in the current
+    // one where it was found: the skin is read by its full path.
+    char fullPath[MAX_PATH];
+    DWORD length = GetFullPathNameA(iniPath, MAX_PATH, fullPath, nullptr);
+    if (length == 0 || length >= MAX_PATH) return nullptr;
+    DWORD attributes = GetFileAttributesA(fullPath);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return nullptr;
-    return std::unique_ptr<CSkinTheme>(new CSkinTheme(iniPath));
+    return std::unique_ptr<CSkinTheme>(new CSkinTheme(fullPath));
 }
 
 CSkinTheme::CSkinTheme(const std::string& iniPath) : m_iniPath(iniPath)

@@ -142,6 +142,18 @@ TEST_F(SkinLibrary, BitmapsByNameStayValidAcrossASwitch)
 
     EXPECT_FALSE(switchSkin((BinDir() + "skins\\nothing\\skin.ini").c_str(), 1));
     EXPECT_EQ(getBitmap("TableCloth"), cloth2);
+
+    // A bare file name is the one in the current folder.
+    char previous[MAX_PATH];
+    ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, previous), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryA((BinDir() + "skins\\skin1").c_str()));
+    BOOL loaded = switchSkin("skin.ini", 1);
+    SetCurrentDirectoryA(previous);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(color(SKIN_COLOR_DIALOG), RGB(222, 236, 214));
+    HBITMAP relative = getBitmap("TableCloth");
+    ASSERT_NE(relative, nullptr);
+    EXPECT_EQ(FirstPixel(relative), pixel1);
     EXPECT_TRUE(exit());
     EXPECT_EQ(getBitmap("TableCloth"), nullptr);
 }
