@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "net/PvkCodecTypes.h"
 #include "net/PvkLock.h"
@@ -102,10 +103,11 @@ protected:
     // Sends everything, waiting for the socket's write readiness when its buffer is full.
     // Returns the bytes sent.
     virtual uint32_t SendAll(const uint8_t* bytes, uint32_t size);
-    // Receives chunks and processes the frames of each as it arrives; false when a frame was
-    // rejected. Without draining at most a bounded number of chunks is read, so that the
-    // worker's loop keeps turning under a flood (the socket reports the rest again).
-    virtual BOOL ReceiveAll(const PeerPointer& peer, bool greeting, bool draining);
+    // Receives chunks and processes the frames of each as it arrives, or with held keeps them
+    // there unprocessed; false when a frame was rejected. Without draining at most a bounded
+    // number of chunks is read, so that the worker's loop keeps turning under a flood (the
+    // socket reports the rest again).
+    virtual BOOL ReceiveAll(const PeerPointer& peer, std::vector<uint8_t>* held, bool draining);
     // Sees each received chunk before the frames; non-zero consumes it.
     virtual BOOL FilterRawData(PeerRecord* peer, const uint8_t* bytes, uint32_t count);
 

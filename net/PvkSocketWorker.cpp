@@ -1,5 +1,6 @@
 // The socket's worker thread: its hidden window, receiving, and delivery to the owner.
 #include <new>
+#include <vector>
 
 #include "net/PvkMessage.h"
 #include "net/PvkSocket.h"
@@ -61,20 +62,27 @@ void CPvkSocket::Run()
 
 BOOL CPvkSocket::OnReadReady(const PeerPointer& peer, bool draining)
 {
-    const bool first = InterlockedIncrement(&m_readNotifications) == 1;
-    return ReceiveAll(peer, first && OnGreeting(peer.get()), draining);
+    if (InterlockedIncrement(&m_readNotifications) != 1) return ReceiveAll(peer, nullptr, draining);
+    // The first bytes are read before the greeting hook hears of them: the waiter it wakes may
+    // have the server send more at once, and those belong to the stream, not to the greeting.
+    std::vector<uint8_t> first;
+    ReceiveAll(peer, &first, draining);
+    if (OnGreeting(peer.get())) return TRUE;  // the greeting is thrown away, with all that came with it
+    return first.empty() ||
+           peer->receiver.Receive(first.data(), static_cast<uint32_t>(first.size())) != PvkReceiveResult::kRejected;
 }
 
-BOOL CPvkSocket::ReceiveAll(const PeerPointer& peer, bool greeting, bool draining)
+BOOL CPvkSocket::ReceiveAll(const PeerPointer& peer, std::vector<uint8_t>* held, bool draining)
 {
     uint8_t chunk[kChunkSize];
     for (int chunks = 0; draining || chunks < kChunksPerNotification; ++chunks) {
         const int got = recv(m_handle, reinterpret_cast<char*>(chunk), kChunkSize, 0);
         if (got <= 0) break;
-        // The server's greeting is thrown away, like anything else that came with it.
-        if (!greeting && !FilterRawData(peer.get(), chunk, static_cast<uint32_t>(got)) &&
-            peer->receiver.Receive(chunk, static_cast<uint32_t>(got)) == PvkReceiveResult::kRejected) {
-            return FALSE;
+        if (!FilterRawData(peer.get(), chunk, static_cast<uint32_t>(got))) {
+            if (held)
+                held->insert(held->end(), chunk, chunk + got);
+            else if (peer->receiver.Receive(chunk, static_cast<uint32_t>(got)) == PvkReceiveResult::kRejected)
+                return FALSE;
         }
         // A short chunk took everything there was; more data brings a new read event.
         if (!draining && got < static_cast<int>(kChunkSize)) break;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -60,6 +61,15 @@ protected:
         return CPvkSocket::SendAll(bytes, size / 2);
     }
     HWND CreateNotifyWindow() override { return noWindow ? nullptr : CPvkSocket::CreateNotifyWindow(); }
+    BOOL OnGreeting(PeerRecord* peer) override
+    {
+        const BOOL greeting = CPvkSocket::OnGreeting(peer);
+        if (afterGreeting) afterGreeting();
+        return greeting;
+    }
+
+public:
+    std::function<void()> afterGreeting;  // runs once the greeting's waiter is woken
 };
 
 }  // namespace
@@ -468,30 +478,41 @@ TEST_F(PvkSocketTest, AResponseCompletedLateNeitherAnswersNorCancelsTheNextReque
 
 TEST_F(PvkSocketTest, WhenTheServerSpeaksFirstItsGreetingIsAwaitedAndThrownAway)
 {
-    // A bare server: it sends its greeting, then one pushed message.
+    // A bare server: it sends its greeting, then, as soon as the client has taken it, one pushed
+    // message, which arrives while the greeting hook still runs.
     int port = 0;
     const SOCKET listener = LoopbackListener(&port);
     ASSERT_NE(listener, INVALID_SOCKET);
     Bytes body{'h', 'i'};
     volatile long serial = 0;
     const Bytes push = EncodeFrames(Record(77, body), AesCodec(), PVK_MAX_PIECE, FRAME_KIND_MESSAGE, 1, &serial);
+    const HANDLE greetingTaken = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE pushSent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     std::thread server([&] {
         const SOCKET connection = accept(listener, nullptr, nullptr);
         send(connection, "WELCOME", 7, 0);
-        Sleep(300);  // the greeting arrives alone
-        send(connection, reinterpret_cast<const char*>(push.data()), static_cast<int>(push.size()), 0);
-        Sleep(300);
+        if (WaitForSingleObject(greetingTaken, 10000) == WAIT_OBJECT_0)
+            send(connection, reinterpret_cast<const char*>(push.data()), static_cast<int>(push.size()), 0);
+        SetEvent(pushSent);
+        WaitForSingleObject(done, 10000);
         closesocket(connection);
     });
-    socket.ConfigureCodec(kTestKey, 128, PVK_CIPHER_AES, 0);
-    EXPECT_TRUE(socket.Connect("127.0.0.1", port, 5, nullptr, GetCurrentThreadId(), 1, nullptr, 0,
-                               2000, 0));
+    HookedSocket speaksSecond;
+    speaksSecond.afterGreeting = [&] {
+        SetEvent(greetingTaken);
+        WaitForSingleObject(pushSent, 10000);
+    };
+    speaksSecond.ConfigureCodec(kTestKey, 128, PVK_CIPHER_AES, 0);
+    EXPECT_TRUE(speaksSecond.Connect("127.0.0.1", port, 5, nullptr, GetCurrentThreadId(), 1, nullptr, 0, 10000, 0));
     const auto deliveries = Pump(1, 3000);
+    SetEvent(done);
+    server.join();
     ASSERT_EQ(deliveries.size(), 1u);
     EXPECT_EQ(deliveries[0].id, 77u);
-    server.join();
-    socket.Close();
+    speaksSecond.Close();
     closesocket(listener);
+    for (HANDLE event : {greetingTaken, pushSent, done}) CloseHandle(event);
 }
 
 TEST_F(PvkSocketTest, AFloodOfPushesArrivesWholeAndInOrder)
