@@ -243,7 +243,9 @@ TEST_F(PvkSocketTest, LateRepliesNeverReachALaterRequest)
     EXPECT_EQ(Text(response), "four");
     PvkFreeRequestData(&response);
 
-    // A held reply sent after the next one, and a reply to the sequence below first.
+    // A held reply that comes while the next request waits, and a reply to the sequence below
+    // (already answered) first. Sent only once a newer request waits: a response while none is
+    // expected is an error of the stream.
     peer.Next(ReplyMode::kHold);
     EXPECT_FALSE(Request(socket, "five", &response, &timedOut, 100));
     ASSERT_TRUE(Request(socket, "six", &response, &timedOut));
@@ -355,6 +357,18 @@ bool ConnectsWithin(SOCKET handle, int port, long wait)
     return select(0, nullptr, &writable, nullptr, &limit) == 1;
 }
 
+// Waits, taking nothing, until a delivery is in the calling thread's queue.
+bool DataQueuedWithin(DWORD wait)
+{
+    const ULONGLONG deadline = GetTickCount64() + wait;
+    MSG message;
+    while (!PeekMessageA(&message, nullptr, WM_SOCKET_DATA, WM_SOCKET_DATA, PM_NOREMOVE)) {
+        if (GetTickCount64() >= deadline) return false;
+        Sleep(5);
+    }
+    return true;
+}
+
 }  // namespace
 
 TEST_F(PvkSocketTest, ConnectFailsFastWhenRefusedAndHonoursItsTimeout)
@@ -393,7 +407,7 @@ TEST_F(PvkSocketTest, CloseIsHarmlessTwiceAndReconnectGivesANewObjectId)
     const uint32_t first = socket.GetObjectId();
     Bytes body{'o', 'l', 'd'};
     ASSERT_TRUE(peer.Push(Record(9, body)));
-    Sleep(200);  // the push is queued for the owner, not yet taken
+    ASSERT_TRUE(DataQueuedWithin(10000));  // the push is queued for the owner, not yet taken
     socket.Close();
     socket.Close();
     EXPECT_EQ(socket.GetObjectId(), 0u);

@@ -19,6 +19,11 @@ void ScriptedPeer::OnRequest(const MessageContext& context, const RequestRecord&
         }
     }
     if (!context.responseExpected && step.mode != ReplyMode::kPushThenClose) return;
+    if (m_holding) {
+        // Now the client waits for this request: the held reply is a late one, never unasked.
+        m_holding = false;
+        Reply(m_heldSequence, Record(m_heldId, m_heldData));
+    }
     Bytes data(request.data, request.data + request.length);
     RequestRecord reply = Record(request.head.id + 1, data);
     WireSendOptions options;
@@ -60,10 +65,6 @@ void ScriptedPeer::OnRequest(const MessageContext& context, const RequestRecord&
         break;
     }
     Reply(context.sequence, reply, options);
-    if (m_holding) {
-        m_holding = false;
-        Reply(m_heldSequence, Record(m_heldId, m_heldData));
-    }
 }
 
 std::vector<Delivery> Pump(size_t count, DWORD wait)

@@ -20,7 +20,7 @@ enum class ReplyMode {
     kDelay,        // echo after the delay
     kDuplicate,    // the reply's frames twice
     kLowerFirst,   // a reply to the sequence below first, then the echo
-    kHold,         // keep the reply; it goes out after the next one
+    kHold,         // keep the reply; it goes out when the next request has come, before its reply
     kBadCrc,
     kPieceGap,
     kWrongKey,     // a reply the client cannot decode
