@@ -26,7 +26,6 @@ public:
     int SetItemHeight(int nIndex, UINT cyItemHeight) const
     { return static_cast<int>(SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(nIndex), cyItemHeight)); }
     int GetItemHeight(int nIndex) const { return static_cast<int>(SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(nIndex))); }
-    void ShowDropDown(BOOL bShowIt = TRUE) const { SendMessage(CB_SHOWDROPDOWN, bShowIt); }
     virtual void DrawItem(LPDRAWITEMSTRUCT) {}
     virtual void MeasureItem(LPMEASUREITEMSTRUCT) {}
 

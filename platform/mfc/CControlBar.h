@@ -24,8 +24,6 @@ class CControlBar : public CWnd {
 public:
     DWORD m_dwStyle = 0;  // CBRS_ bits
     CSize m_sizeDefault;
-    DWORD GetBarStyle() const { return m_dwStyle; }
-    void SetBarStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
     // The bar's size along the side it sits on (its default size).
     virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
 };

@@ -37,7 +37,6 @@ public:
     UINT SetOptions(WORD wOp, DWORD dwFlags) const
     { return static_cast<UINT>(SendMessage(EM_SETOPTIONS, wOp, static_cast<LPARAM>(dwFlags))); }
     int GetLineCount() const { return static_cast<int>(SendMessage(EM_GETLINECOUNT)); }
-    int GetFirstVisibleLine() const { return static_cast<int>(SendMessage(EM_GETFIRSTVISIBLELINE)); }
     int LineIndex(int nLine = -1) const { return static_cast<int>(SendMessage(EM_LINEINDEX, static_cast<WPARAM>(nLine))); }
     void LineScroll(int nLines, int nChars = 0) const { SendMessage(EM_LINESCROLL, static_cast<WPARAM>(nChars), nLines); }
     // The control's OLE interface, with a reference the caller releases; null when it has none.

@@ -10,16 +10,11 @@ public:
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = 0);
     // A tool: a rectangle of pWnd with an id, or (no rectangle and id 0) the whole window.
     BOOL AddTool(CWnd* pWnd, LPCSTR lpszText, LPCRECT lpRectTool = nullptr, UINT_PTR nIDTool = 0) const;
-    void DelTool(CWnd* pWnd, UINT_PTR nIDTool = 0) const;
     void UpdateTipText(LPCSTR lpszText, CWnd* pWnd, UINT_PTR nIDTool = 0) const;
     int GetToolCount() const { return static_cast<int>(SendMessage(TTM_GETTOOLCOUNT)); }
     void RelayEvent(LPMSG lpMsg) const { SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(lpMsg)); }
     void Activate(BOOL bActivate) const { SendMessage(TTM_ACTIVATE, bActivate); }
     int SetMaxTipWidth(int iWidth) const { return static_cast<int>(SendMessage(TTM_SETMAXTIPWIDTH, 0, iWidth)); }
-    void SetDelayTime(UINT nDelay) const { SendMessage(TTM_SETDELAYTIME, TTDT_AUTOMATIC, static_cast<LPARAM>(nDelay)); }
-    void SetTipBkColor(COLORREF clr) const { SendMessage(TTM_SETTIPBKCOLOR, clr); }
-    void SetTipTextColor(COLORREF clr) const { SendMessage(TTM_SETTIPTEXTCOLOR, clr); }
-    void Pop() const { SendMessage(TTM_POP); }
 
 private:
     TOOLINFOA ToolInfo(CWnd* pWnd, UINT_PTR nIDTool, LPCSTR lpszText) const;

@@ -133,9 +133,16 @@ TEST_F(CControlsTest, ToolTipHoldsItsTools)
     EXPECT_TRUE(tip.AddTool(&button, "a hint"));
     EXPECT_TRUE(tip.AddTool(&parent, "area", CRect(0, 100, 50, 150), 77));
     EXPECT_EQ(tip.GetToolCount(), 2);
-    tip.UpdateTipText("new hint", &button);
-    tip.DelTool(&parent, 77);
-    EXPECT_EQ(tip.GetToolCount(), 1);
+    tip.UpdateTipText("new area", &parent, 77);
+    char text[80] = {};
+    TOOLINFOA ti = {};
+    ti.cbSize = TTTOOLINFOA_V1_SIZE;
+    ti.hwnd = parent.m_hWnd;
+    ti.uId = 77;
+    ti.lpszText = text;
+    tip.SendMessage(TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&ti));
+    EXPECT_STREQ(text, "new area");
+    EXPECT_EQ(tip.GetToolCount(), 2);
     tip.Activate(TRUE);
     EXPECT_EQ(tip.SetMaxTipWidth(200), -1);
 }
