@@ -19,9 +19,6 @@ public:
     CString GetFileName() const { return m_found.cFileName; }
     CString GetFilePath() const { return m_root + m_found.cFileName; }
     CString GetFileTitle() const;  // the name without its extension
-    CString GetRoot() const { return m_root; }
-    ULONGLONG GetLength() const
-    { return (static_cast<ULONGLONG>(m_found.nFileSizeHigh) << 32) | m_found.nFileSizeLow; }
     BOOL MatchesMask(DWORD dwMask) const { return (m_found.dwFileAttributes & dwMask) != 0; }
     BOOL IsDirectory() const { return MatchesMask(FILE_ATTRIBUTE_DIRECTORY); }
     BOOL IsReadOnly() const { return MatchesMask(FILE_ATTRIBUTE_READONLY); }

@@ -121,7 +121,6 @@ TEST(Collections, FileFindWalksEveryMatchOnce)
         more = finder.FindNextFile();
         names.insert(finder.GetFileName().GetString());
         EXPECT_STREQ(finder.GetFilePath(), dir + finder.GetFileName());
-        EXPECT_EQ(finder.GetLength(), 1u);
         EXPECT_FALSE(finder.IsDots());
         readOnly += finder.IsReadOnly();
     }
@@ -130,7 +129,6 @@ TEST(Collections, FileFindWalksEveryMatchOnce)
     ASSERT_TRUE(finder.FindFile(dir + "note.txt"));
     EXPECT_FALSE(finder.FindNextFile());  // the only match, now current
     EXPECT_STREQ(finder.GetFileTitle(), "note");
-    EXPECT_STREQ(finder.GetRoot(), dir);
     EXPECT_FALSE(finder.FindFile(dir + "*.none"));
 
     SetFileAttributesA(dir + "10.bmp", FILE_ATTRIBUTE_NORMAL);
