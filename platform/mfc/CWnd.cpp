@@ -429,7 +429,13 @@ CFrameWnd* CWnd::GetParentFrame() const
 
 CWnd* CWnd::GetDescendantWindow(int nID) const
 {
-    if (HWND hChild = ::GetDlgItem(m_hWnd, nID)) return FromHandle(hChild);
+    if (HWND hChild = ::GetDlgItem(m_hWnd, nID)) {
+        // A child's own child with the same id comes first (a splitter's first pane).
+        if (::GetTopWindow(hChild)) {
+            if (CWnd* pInner = FromHandle(hChild)->GetDescendantWindow(nID)) return pInner;
+        }
+        return FromHandle(hChild);
+    }
     for (HWND hChild = ::GetTopWindow(m_hWnd); hChild; hChild = ::GetNextWindow(hChild, GW_HWNDNEXT)) {
         if (CWnd* pFound = FromHandle(hChild)->GetDescendantWindow(nID)) return pFound;
     }

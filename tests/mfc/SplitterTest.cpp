@@ -73,6 +73,9 @@ TEST(Splitter, NestedStaticSplittersLayOutThreeViews)
     CCountingSplitter& outer = pFrame->outer;
     CCountingSplitter& inner = pFrame->inner;
     EXPECT_EQ(RectIn(*pFrame, &outer), client);  // the splitter is the frame's pane
+    // The active view is the splitter's first pane, which has the frame's pane id too.
+    pFrame->InitialUpdateFrame(nullptr, FALSE);
+    EXPECT_EQ(pFrame->GetActiveView(), outer.GetPane(0, 0));
 
     // Inside = client less the 1-pixel border; column 0 takes its ideal 200, then a 5-pixel gap.
     int cur = 0, min = 0;
