@@ -13,9 +13,10 @@ BOOL CFormView::Create(LPCSTR, LPCSTR, DWORD dwStyle, const RECT& rect, CWnd* pP
     cs.style = static_cast<LONG>(dwStyle ? dwStyle : AFX_WS_DEFAULT_VIEW);
     if (!PreCreateWindow(cs)) return FALSE;
     m_pCreateContext = pContext;
-    const BOOL created = CreateDlg(m_lpszTemplateName, pParentWnd ? pParentWnd->m_hWnd : nullptr);
+    // A dialog that failed after its window was made has deleted this view (PostNcDestroy): it
+    // is not touched again.
+    if (!CreateDlg(m_lpszTemplateName, pParentWnd ? pParentWnd->m_hWnd : nullptr)) return FALSE;
     m_pCreateContext = nullptr;
-    if (!created) return FALSE;
     // The template's style, with the border the caller asked for.
     ModifyStyle(WS_BORDER | WS_CAPTION, static_cast<DWORD>(cs.style) & (WS_BORDER | WS_CAPTION));
     ModifyStyleEx(WS_EX_CLIENTEDGE, cs.dwExStyle & WS_EX_CLIENTEDGE);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "tests/mfc/MfcTestRes.h"
 
 namespace {
@@ -35,6 +38,29 @@ protected:
     }
 };
 IMPLEMENT_DYNCREATE(CTestForm, CFormView)
+
+// A form on a template that cannot be made. Its storage is kept after the view deletes itself,
+// filled with a mark, so that a later write into the deleted view shows.
+class CBrokenForm : public CFormView {
+public:
+    CBrokenForm() : CFormView(IDD_TEST_FORM_BROKEN) {}
+    static void* operator new(std::size_t size)
+    {
+        EXPECT_LE(size, sizeof storage);
+        deleted = false;
+        return storage;
+    }
+    static void operator delete(void* p, std::size_t size)
+    {
+        memset(p, kMark, size);
+        used = size;
+        deleted = true;
+    }
+    static constexpr unsigned char kMark = 0xAB;
+    alignas(16) static inline unsigned char storage[4096];
+    static inline std::size_t used = 0;
+    static inline bool deleted = false;
+};
 
 }  // namespace
 
@@ -80,4 +106,18 @@ TEST(FormView, MadeFromATemplateWithCustomClassesAndBoundAtTheInitialUpdate)
 
     pFrame->DestroyWindow();
     EXPECT_EQ(doc.GetFirstViewPosition(), nullptr);
+}
+
+TEST(FormView, AFailedTemplateDeletesTheViewAndLeavesItsMemoryAlone)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr));
+    CCreateContext context;
+    auto* pForm = new CBrokenForm;
+    EXPECT_FALSE(pForm->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(0, 0, 100, 50), &parent,
+                               AFX_IDW_PANE_FIRST, &context));
+    ASSERT_TRUE(CBrokenForm::deleted);  // its window went, and with it the view
+    const unsigned char* begin = CBrokenForm::storage;
+    EXPECT_TRUE(std::all_of(begin, begin + CBrokenForm::used, [](unsigned char b) { return b == CBrokenForm::kMark; }));
+    EXPECT_EQ(GetDlgItem(parent.m_hWnd, AFX_IDW_PANE_FIRST), nullptr);
 }
