@@ -191,12 +191,10 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg)
     if (!pMsg->hwnd) return DispatchThreadMessageEx(pMsg);
     CWnd* pMainWnd = GetMainWnd();
     if (CWnd::WalkPreTranslateTree(pMainWnd ? pMainWnd->m_hWnd : nullptr, pMsg)) return TRUE;
-    // A window outside the main window's tree (a modeless pop-up) still gives the main window its turn.
-    if (pMainWnd && pMainWnd->m_hWnd) {
-        HWND hTop = pMsg->hwnd;
-        while (::GetWindowLongA(hTop, GWL_STYLE) & WS_CHILD) hTop = ::GetParent(hTop);
-        if (hTop != pMainWnd->m_hWnd) return pMainWnd->PreTranslateMessage(pMsg);
-    }
+    // A window that belongs neither to the main window nor to a pop-up it owns still gives the
+    // main window its turn.
+    if (pMainWnd && pMainWnd->m_hWnd && CWnd::FromHandle(pMsg->hwnd)->GetTopLevelParent()->m_hWnd != pMainWnd->m_hWnd)
+        return pMainWnd->PreTranslateMessage(pMsg);
     return FALSE;
 }
 

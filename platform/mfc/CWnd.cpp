@@ -414,8 +414,12 @@ void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, 
 
 CWnd* CWnd::GetTopLevelParent() const
 {
+    // Up through parents and owners alike: an owned pop-up belongs to its owner's window.
     HWND hWnd = m_hWnd;
-    while (hWnd && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD)) hWnd = ::GetParent(hWnd);
+    while (HWND hUp = hWnd ? ((::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) ? ::GetParent(hWnd)
+                                                                          : ::GetWindow(hWnd, GW_OWNER))
+                           : nullptr)
+        hWnd = hUp;
     return FromHandle(hWnd);
 }
 

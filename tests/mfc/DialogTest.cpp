@@ -129,6 +129,21 @@ TEST(PreTranslate, WalksFromTheTargetUpToTheMainWindowAfterTheThread)
     EXPECT_TRUE(AfxPreTranslateMessage(&msg));
     EXPECT_EQ(g_order, (std::vector<std::string>{"thread", "grandchild", "child"}));
 
+    // A pop-up owned by the main window reaches it once, through its owner; one that nobody
+    // owns still gives the main window its turn.
+    CNamedWnd owned, loose;
+    owned.name = "owned";
+    loose.name = "loose";
+    ASSERT_TRUE(owned.CreateEx(0, nullptr, "o", WS_POPUP, 0, 0, 50, 50, frame.m_hWnd, nullptr));
+    ASSERT_TRUE(loose.CreateEx(0, nullptr, "l", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    EXPECT_EQ(owned.GetTopLevelParent(), &frame);
+    for (CNamedWnd* pPopup : {&owned, &loose}) {
+        g_order.clear();
+        msg.hwnd = pPopup->m_hWnd;
+        EXPECT_FALSE(AfxPreTranslateMessage(&msg));
+        EXPECT_EQ(g_order, (std::vector<std::string>{"thread", pPopup->name, "frame"}));
+    }
+
     thread.m_pMainWnd = nullptr;
     AfxGetThreadState().pCurrentThread = nullptr;
 }
