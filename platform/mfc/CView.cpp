@@ -55,6 +55,7 @@ void CView::OnPaint()
 int CView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
 {
     const int result = CWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
+    if (result == MA_NOACTIVATE || result == MA_NOACTIVATEANDEAT) return result;  // the frame refused
     if (CFrameWnd* pFrame = GetParentFrame()) pFrame->SetActiveView(this);
     return result;
 }

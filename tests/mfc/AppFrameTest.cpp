@@ -254,3 +254,41 @@ TEST(DocTemplate, SingleDocumentStartMakesTheFrameAndItsViewsAndUpdatesEachOnce)
     EXPECT_TRUE(app.pTemplate->GetDocument()->IsKindOf(RUNTIME_CLASS(CStartDoc)));
     EXPECT_EQ(app.pTemplate->GetDocument()->GetFirstViewPosition(), nullptr);  // its views are gone
 }
+
+namespace {
+
+// A frame that answers its views' mouse activation as told, with two views side by side.
+class CActivationFrame : public CFrameWnd {
+public:
+    CTestView left, right;
+    int answer = MA_ACTIVATE;
+
+protected:
+    int OnMouseActivate(CWnd*, UINT, UINT) { return answer; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CActivationFrame, CFrameWnd)
+    ON_WM_MOUSEACTIVATE()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(FrameWnd, AClickActivatesItsViewUnlessTheFrameRefusesActivation)
+{
+    auto* pFrame = new CActivationFrame;  // deletes itself with its window
+    CActivationFrame& frame = *pFrame;
+    ASSERT_TRUE(frame.Create(nullptr, "activation"));
+    ASSERT_TRUE(frame.left.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 50, 50), &frame, 1));
+    ASSERT_TRUE(frame.right.Create(nullptr, nullptr, WS_VISIBLE, CRect(50, 0, 100, 50), &frame, 2));
+    const LPARAM click = MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN);
+    frame.left.SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(frame.m_hWnd), click);
+    EXPECT_EQ(frame.GetActiveView(), &frame.left);
+    for (int refusal : {MA_NOACTIVATE, MA_NOACTIVATEANDEAT}) {
+        frame.answer = refusal;
+        EXPECT_EQ(frame.right.SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(frame.m_hWnd), click), refusal);
+        EXPECT_EQ(frame.GetActiveView(), &frame.left);
+    }
+    frame.DestroyWindow();
+}
+
