@@ -8,6 +8,7 @@
 #include "net/PvkUtil.h"
 #include "tools/server/GameServer.h"
 #include "tools/server/ServerProcess.h"
+#include "tests/SocketData.h"
 
 #include <gtest/gtest.h>
 
@@ -94,22 +95,7 @@ protected:
     // The next WM_SOCKET_DATA posted to this thread within the wait: its head id and data.
     bool NextNotice(uint32_t& id, std::string& data, DWORD waitMs = 5000)
     {
-        const DWORD start = GetTickCount();
-        MSG message;
-        do {
-            if (PeekMessageA(&message, nullptr, WM_SOCKET_DATA, WM_SOCKET_DATA, PM_REMOVE)) {
-                auto* context = reinterpret_cast<MessageContext*>(message.wParam);
-                auto* record = reinterpret_cast<RequestRecord*>(message.lParam);
-                id = record->head.id;
-                data.assign(reinterpret_cast<const char*>(record->data), record->data ? record->length : 0);
-                PvkFreeRequestData(record);
-                delete record;
-                delete context;
-                return true;
-            }
-            Sleep(5);
-        } while (GetTickCount() - start < waitMs);
-        return false;
+        return TakeSocketData(id, data, waitMs);
     }
 
     void DrainNotices()

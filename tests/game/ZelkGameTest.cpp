@@ -2,6 +2,7 @@
 // plays whole games through the real socket path.
 #include "game/ZelkConnection.h"
 #include "tests/TestKey.h"
+#include "tests/SocketData.h"
 #include "tests/TestPlayer.h"
 #include "tests/game/TestZelkApp.h"
 #include "tools/server/GameServer.h"
@@ -75,16 +76,7 @@ protected:
     // The next notice posted to this thread, without waiting.
     bool NextNotice(uint32_t& id, std::string& data)
     {
-        MSG message;
-        if (!PeekMessageA(&message, nullptr, WM_SOCKET_DATA, WM_SOCKET_DATA, PM_REMOVE)) return false;
-        auto* context = reinterpret_cast<MessageContext*>(message.wParam);
-        auto* record = reinterpret_cast<RequestRecord*>(message.lParam);
-        id = record->head.id;
-        data.assign(reinterpret_cast<const char*>(record->data), record->data ? record->length : 0);
-        PvkFreeRequestData(record);
-        delete record;
-        delete context;
-        return true;
+        return TakeSocketData(id, data, 0);
     }
     void Drain()
     {

@@ -1,5 +1,6 @@
 #include "SocketTestSupport.h"
 #include "SocketEnvironment.h"
+#include "tests/SocketData.h"
 
 namespace {
 
@@ -71,20 +72,11 @@ std::vector<Delivery> Pump(size_t count, DWORD wait)
 {
     std::vector<Delivery> deliveries;
     const ULONGLONG deadline = GetTickCount64() + wait;
+    SocketData taken;
     while (deliveries.size() < count) {
-        MSG message;
-        if (PeekMessageA(&message, nullptr, WM_SOCKET_DATA, WM_SOCKET_DATA, PM_REMOVE)) {
-            auto* context = reinterpret_cast<MessageContext*>(message.wParam);
-            auto* record = reinterpret_cast<RequestRecord*>(message.lParam);
-            deliveries.push_back({message.hwnd, *context, record->head.id, Bytes(record->data, record->data + record->length)});
-            PvkFreeRequestData(record);
-            delete record;
-            delete context;
-            continue;
-        }
         const ULONGLONG now = GetTickCount64();
-        if (now >= deadline) break;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_POSTMESSAGE);
+        if (!TakeSocketData(taken, now < deadline ? static_cast<DWORD>(deadline - now) : 0)) break;
+        deliveries.push_back({taken.window, taken.context, taken.id, Bytes(taken.data.begin(), taken.data.end())});
     }
     return deliveries;
 }

@@ -32,23 +32,3 @@ std::string ExchangeThroughTunnel(CPvkSocket& socket, uint32_t requestId, const 
     return answer;
 }
 
-bool TakeSocketData(uint32_t& id, std::string& data, DWORD wait)
-{
-    const ULONGLONG deadline = GetTickCount64() + wait;
-    for (;;) {
-        MSG message;
-        if (PeekMessageA(&message, nullptr, WM_SOCKET_DATA, WM_SOCKET_DATA, PM_REMOVE)) {
-            auto* context = reinterpret_cast<MessageContext*>(message.wParam);
-            auto* record = reinterpret_cast<RequestRecord*>(message.lParam);
-            id = record->head.id;
-            data.assign(reinterpret_cast<const char*>(record->data), record->data ? record->length : 0);
-            PvkFreeRequestData(record);
-            delete record;
-            delete context;
-            return true;
-        }
-        const ULONGLONG now = GetTickCount64();
-        if (now >= deadline) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_POSTMESSAGE);
-    }
-}

@@ -4,6 +4,7 @@
 // hand-over of a tunnel to the framed socket as the framework's connection does it.
 #include "net/PvkProxyConnector.h"
 #include "net/PvkSocket.h"
+#include "tests/SocketData.h"
 #include "tests/net/WireTestSupport.h"
 #include "tools/peer/WirePeer.h"
 
@@ -27,5 +28,3 @@ BOOL HandOverTunnel(CPvkProxyConnector& connector, CPvkSocket& socket);
 // One request through the framed socket: the reply's data as text, or a note of what failed.
 std::string ExchangeThroughTunnel(CPvkSocket& socket, uint32_t requestId, const std::string& text);
 
-// Takes the next WM_SOCKET_DATA of this thread within wait ms: its id and data; false when none.
-bool TakeSocketData(uint32_t& id, std::string& data, DWORD wait);
