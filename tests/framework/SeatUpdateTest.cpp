@@ -66,10 +66,18 @@ TEST(UserList, TableStateIsCopiedAtMostIntoItsRecord)
 TEST(UserList, CountsBeyondTheBytesOrTheSeats)
 {
     SeatedApp app;
-    // Nine records named, two sent: only the two are read, and nothing is table state.
-    ApplyList(app, UserList({MakeWire(800, 0, "a"), MakeWire(kMe, kMyChair, "b")}, 9, 0));
+    // Nine records named, two sent: only the two are read, and nothing is table state. The
+    // buffer holds two more valid records past the length, which an over-read would take.
+    std::vector<UserRecord> before(MAX_SEATS);
+    for (int c = 0; c < MAX_SEATS; ++c) before[c] = *app.GetSeatRecord(c);
+    const auto list = UserList({MakeWire(800, 0, "a"), MakeWire(kMe, kMyChair, "b"), MakeWire(802, 2, "c"),
+                                MakeWire(803, 3, "d")}, 9, 0);
+    app.ApplyUserList(list.data(), USER_LIST_RECORDS_OFFSET + 2 * int{sizeof(WireUserRecord)});
     EXPECT_EQ(app.GetSeatUserId(0), 800);
     EXPECT_STREQ(app.GetSeatName(kMyChair), "hall-me");
+    for (int c = 2; c < MAX_SEATS; ++c) {
+        EXPECT_EQ(std::memcmp(app.GetSeatRecord(c), &before[c], sizeof(UserRecord)), 0) << c;
+    }
     EXPECT_EQ(app.m_state[0], CTestGameApp::kUnwritten);
 
     SeatedApp many;
@@ -81,8 +89,8 @@ TEST(UserList, CountsBeyondTheBytesOrTheSeats)
     EXPECT_EQ(many.m_state[1], 1);
 
     SeatedApp shortList;
-    const auto list = UserList({}, 0, 0);
-    shortList.ApplyUserList(list.data(), USER_LIST_RECORDS_OFFSET - 1);
+    const auto empty = UserList({}, 0, 0);
+    shortList.ApplyUserList(empty.data(), USER_LIST_RECORDS_OFFSET - 1);
     shortList.ApplyUserList(nullptr, 100);
     EXPECT_EQ(shortList.GetSeatUserId(0), 600);
 }
@@ -112,17 +120,18 @@ TEST(SeatUpdate, TableChangeChecksTheOwnChair)
 {
     struct Case {
         int32_t ownChair;
+        int shortBy;  // bytes cut from the end of the second record
         bool applied;
     };
-    for (const Case c : {Case{3, true}, Case{8, false}, Case{-1, false}}) {
+    for (const Case c : {Case{3, 0, true}, Case{8, 0, false}, Case{-1, 0, false}, Case{3, 1, false}}) {
         SeatedApp app;
         std::vector<char> bytes(TABLE_MOVE_RECORDS_OFFSET, 0);
         const int32_t header[] = {0, 0, 12, c.ownChair, 2};
         std::memcpy(bytes.data(), header, sizeof header);
         AppendBytes(bytes, MakeWire(kMe, 3, "me"));
         AppendBytes(bytes, MakeWire(701, 12, "bad chair"));
-        app.ApplyTableChange(bytes.data(), static_cast<int>(bytes.size()));
-        EXPECT_EQ(app.GetChairNo(), c.applied ? 3 : kMyChair) << c.ownChair;
+        app.ApplyTableChange(bytes.data(), static_cast<int>(bytes.size()) - c.shortBy);
+        EXPECT_EQ(app.GetChairNo(), c.applied ? 3 : kMyChair) << c.ownChair << " " << c.shortBy;
         EXPECT_EQ(app.GetTableNo(), c.applied ? 12 : 4);
         EXPECT_EQ(app.GetSeatUserId(3), c.applied ? kMe : 0);
         EXPECT_EQ(app.FindUser(701), nullptr);

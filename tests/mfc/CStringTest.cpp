@@ -196,6 +196,7 @@ TEST(CString, FindsCharactersAndTextsOnCharacterBoundaries)
         {"hello", "hello!", 0, 0, -1},
         {gbkPath.c_str(), nullptr, '\\', 3, 5},   // not the trail byte at 4
         {gbkPath.c_str(), "\\x", 0, 3, 5},
+        {gbkPath.c_str(), "\\\\", 0, 0, -1},  // bytes 4-5 match, but byte 4 is a trail byte
     };
     for (const Case& c : cases) {
         const CString s(c.text);

@@ -109,23 +109,30 @@ TEST(PvkPieces, JoinFailsOnBadLengthsAndIgnoresAShortTail)
     };
     Bytes good = piece(3, 3);
     Append(good, piece(2, 2));
+    auto then = [&](Bytes head, const Bytes& tail) {
+        Append(head, tail);
+        return head;
+    };
+    // Each buffer holds more than the size passed, and the bytes past that size complete a valid
+    // piece: a join that read past the size would succeed.
+    const uint32_t goodSize = static_cast<uint32_t>(good.size());
     const struct {
         const char* name;
         Bytes pieces;
+        uint32_t size;
         uint32_t joined;
     } cases[] = {
-        {"two pieces", good, 2},
-        {"tail of 4 bytes", [&] { Bytes b = good; Append(b, {9, 0, 0, 0}); return b; }(), 2},
-        {"longer than the maximum", piece(11, 11), 0},
-        {"longer than the bytes left", piece(9, 8), 0},
-        {"second piece cut", [&] { Bytes b = good; Append(b, piece(5, 1)); return b; }(), 0},
-        {"negative length", piece(-1, 0), 0},
-        {"nothing", {}, 0},
+        {"two pieces", then(good, piece(1, 1)), goodSize, 2},
+        {"tail of 4 bytes", then(good, piece(9, 9)), goodSize + 4, 2},
+        {"longer than the maximum", piece(11, 11), 15, 0},
+        {"longer than the bytes left", piece(9, 9), 12, 0},
+        {"second piece cut", then(good, piece(5, 5)), goodSize + 5, 0},
+        {"negative length", piece(-1, 0), 4, 0},
+        {"nothing", piece(1, 1), 0, 0},
     };
     for (const auto& c : cases) {
         CPvkByteBuffer joined;
-        EXPECT_EQ(PvkJoinPieces(c.pieces.data(), static_cast<uint32_t>(c.pieces.size()), joined, 10), c.joined)
-            << c.name;
+        EXPECT_EQ(PvkJoinPieces(c.pieces.data(), c.size, joined, 10), c.joined) << c.name;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -42,15 +43,32 @@ protected:
 class HookedSocket : public CPvkSocket {
 public:
     HookedSocket() : CPvkSocket(nullptr, 0, 0, 0, TRUE, PVK_MAX_PIECE) {}
+    ~HookedSocket() override
+    {
+        Close();
+        CloseHandle(m_expected);
+    }
     bool partialSend = false;
     bool noWindow = false;
     DWORD responseDelay = 0;    // a slow decode of every response
     using CPvkSocket::MarkPeersClosing;
 
+    std::atomic<bool> holdNext{false};  // the next response completes only once a newer one is expected
+
     BOOL OnResponseComplete(const uint8_t* buffer, uint32_t size, uint32_t sequence, PeerRecord* peer) override
     {
         Sleep(responseDelay);
+        const ULONGLONG deadline = GetTickCount64() + 5000;
+        const bool hold = holdNext.exchange(false);
+        while (hold && m_lastExpected <= sequence && GetTickCount64() < deadline)
+            WaitForSingleObject(m_expected, 100);
         return CPvkSocket::OnResponseComplete(buffer, size, sequence, peer);
+    }
+    void ExpectResponse(uint32_t sequence, PeerRecord* peer) override
+    {
+        CPvkSocket::ExpectResponse(sequence, peer);
+        m_lastExpected = sequence;
+        SetEvent(m_expected);
     }
 
 protected:
@@ -70,6 +88,10 @@ protected:
 
 public:
     std::function<void()> afterGreeting;  // runs once the greeting's waiter is woken
+
+private:
+    std::atomic<uint32_t> m_lastExpected{0};
+    HANDLE m_expected = CreateEventA(nullptr, FALSE, FALSE, nullptr);
 };
 
 }  // namespace
@@ -232,15 +254,6 @@ TEST_F(PvkSocketTest, LateRepliesNeverReachALaterRequest)
     EXPECT_TRUE(timedOut);
     ASSERT_TRUE(Request(socket, "two", &response, &timedOut));
     EXPECT_EQ(Text(response), "two");
-    PvkFreeRequestData(&response);
-
-    // Late while nothing newer waits: it is taken in and stored, but the next request only
-    // takes its own.
-    peer.Next(ReplyMode::kDelay, 300);
-    EXPECT_FALSE(Request(socket, "three", &response, &timedOut, 100));
-    Sleep(500);
-    ASSERT_TRUE(Request(socket, "four", &response, &timedOut));
-    EXPECT_EQ(Text(response), "four");
     PvkFreeRequestData(&response);
 
     // A held reply that comes while the next request waits, and a reply to the sequence below
@@ -470,6 +483,24 @@ TEST_F(PvkSocketTest, StartFailsWhenTheWorkerCannotGetReady)
     EXPECT_FALSE(ConnectToPeer(hooked, peer));
     EXPECT_LT(GetTickCount64() - start, 3000u);
     EXPECT_EQ(hooked.GetSocket(), INVALID_SOCKET);
+}
+
+TEST_F(PvkSocketTest, AStoredLateReplyIsNotTakenByTheNextRequest)
+{
+    // Late while nothing newer waits: it is taken in, but stored only once the next request
+    // waits, and so before that request's own reply. The next request only takes its own.
+    HookedSocket holding;
+    holding.holdNext = true;
+    ASSERT_TRUE(ConnectToPeer(holding, peer));
+    RequestRecord response{};
+    BOOL timedOut = FALSE;
+    EXPECT_FALSE(Request(holding, "three", &response, &timedOut, 100));
+    EXPECT_TRUE(timedOut);
+    ASSERT_TRUE(Request(holding, "four", &response, &timedOut));
+    EXPECT_EQ(Text(response), "four");
+    PvkFreeRequestData(&response);
+    EXPECT_TRUE(Pump(1, 100).empty());
+    holding.Close();
 }
 
 TEST_F(PvkSocketTest, AResponseCompletedLateNeitherAnswersNorCancelsTheNextRequest)

@@ -60,12 +60,23 @@ TEST(TableRecords, InfoRecordShowsOwnHandAndThePartnersOnceOut)
 TEST(TableRecords, StartRecordNeverCarriesAnotherHand)
 {
     auto table = StartedTable(22);
-    for (int chair = 0; chair < 3; ++chair) {
+    struct Row {
+        int chair;
+        bool noHands;  // a looker-on's start: the own hand stays empty too
+    };
+    for (const Row row : {Row{0, false}, Row{1, false}, Row{2, false}, Row{1, true}, Row{-1, false}}) {
+        SCOPED_TRACE(testing::Message() << row.chair << " " << row.noHands);
+        const int chair = row.chair;
         GameStartRecord start{};
-        EXPECT_EQ(table->GetGameStart(&start, sizeof(start) - 4, chair, false), 0);
-        ASSERT_EQ(table->GetGameStart(&start, sizeof(start), chair, false), 1);
-        const auto own = table->HandList(chair);
-        EXPECT_TRUE(std::equal(start.OwnHand, start.OwnHand + RECORD_HAND_SLOTS, own.begin()));
+        std::memset(&start, 0x5a, sizeof start);
+        EXPECT_EQ(table->GetGameStart(&start, sizeof(start) - 4, chair, row.noHands), 0);
+        ASSERT_EQ(table->GetGameStart(&start, sizeof(start), chair, row.noHands), 1);
+        if (row.noHands || chair < 0) {
+            EXPECT_TRUE(AllEmpty(start.OwnHand));
+        } else {
+            const auto own = table->HandList(chair);
+            EXPECT_TRUE(std::equal(start.OwnHand, start.OwnHand + RECORD_HAND_SLOTS, own.begin()));
+        }
         EXPECT_TRUE(AllEmpty(start.SecondHand));
         EXPECT_EQ(start.Sides[table->GetBanker()], 0);
         EXPECT_EQ(start.BottomCards[2], table->GetBottomCards()[2]);

@@ -24,15 +24,18 @@ std::unique_ptr<CTestTable> Started(const GameStartParams& params, int silver = 
 
 TEST(TableScoring, FeeModeSixPaysPerHundredWithinItsCap)
 {
-    GameStartParams params = OpenStart();
-    params.FeeMode = 6;
-    params.FeeUnit = 1;
-    const auto table = Started(params);
     struct Row {
-        int gain, fee;
+        int unit, gain, fee;
     };
-    const Row rows[] = {{100, 0}, {101, 1}, {10001, 100}, {50000, 1500}, {200000, 10000}, {-300, 0}};
+    const Row rows[] = {{1, 100, 0},       {1, 101, 1},         {1, 10001, 100},
+                        {1, 50000, 1500},  {1, 200000, 10000},  {1, -300, 0},
+                        // 200 × (g / 100) × 5 is 2 × 10^10 before the cap of 10^8.
+                        {200, 2000000000, 100000000}};
     for (const Row& row : rows) {
+        GameStartParams params = OpenStart();
+        params.FeeMode = 6;
+        params.FeeUnit = row.unit;
+        const auto table = Started(params);
         int changes[3] = {row.gain, 0, 0};
         int fees[3] = {};
         EXPECT_EQ(table->CalcFees(changes, fees), row.fee) << row.gain;
@@ -71,6 +74,9 @@ TEST(TableScoring, FeesByModeFromTheSilverBefore)
         {8, 0, 100, 500, {1000, 700, 2000}, {7, 7, 7}},
         {8, 0, 100, 800, {1000, 700, 2000}, {0, 0, 0}},
         {9, 0, 100, 800, {1000, 700, 2050}, {10, 0, 21}},
+        // At 100 % the products pass 2^31 long before the fees do.
+        {8, 0, 10000, 1, {30000000, 25000000, 2000000000}, {25000000, 25000000, 25000000}},
+        {9, 0, 10000, 1, {30000000, 25000000, 2000000000}, {30000000, 25000000, 2000000000}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.mode);
