@@ -194,6 +194,7 @@ public:
     void OnRButtonDown(UINT, CPoint) { Default(); }
     void OnRButtonUp(UINT, CPoint) { Default(); }
     void OnMouseLeave() { Default(); }
+    void OnCaptureChanged(CWnd*) { Default(); }
     int OnMouseActivate(CWnd*, UINT, UINT) { return static_cast<int>(Default()); }
     BOOL OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
     void OnSetFocus(CWnd*) { Default(); }
@@ -278,6 +279,8 @@ LPCSTR AfxFrameOrViewClassName();
 #define ON_WM_RBUTTONDOWN() AFX_MOUSE_ENTRY(WM_RBUTTONDOWN, OnRButtonDown)
 #define ON_WM_RBUTTONUP() AFX_MOUSE_ENTRY(WM_RBUTTONUP, OnRButtonUp)
 #define ON_WM_MOUSELEAVE() AFX_MSG_ENTRY(WM_MOUSELEAVE, p->OnMouseLeave())
+#define ON_WM_CAPTURECHANGED() \
+    AFX_MSG_ENTRY(WM_CAPTURECHANGED, p->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(a.lParam))))
 #define ON_WM_MOUSEACTIVATE() \
     AFX_MSG_ENTRY(WM_MOUSEACTIVATE, a.result = p->OnMouseActivate(CWnd::FromHandle(reinterpret_cast<HWND>(a.wParam)), \
                                                                   LOWORD(a.lParam), HIWORD(a.lParam)))

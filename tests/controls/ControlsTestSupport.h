@@ -11,13 +11,15 @@ inline DWORD ToRgb(COLORREF c)
     return (DWORD(GetRValue(c)) << 16) | (DWORD(GetGValue(c)) << 8) | GetBValue(c);
 }
 
-// A visible top-most pop-up that holds the controls under test, so they paint on the screen.
+// A visible top-most pop-up that holds the controls under test, so they paint on the screen. It
+// stands in the lower right of the display, away from the windows of the other test programs
+// that share the display while the tests run in parallel.
 class CTestHost : public CWnd {
 public:
     explicit CTestHost(int width = 400, int height = 300)
     {
         CreateEx(WS_EX_TOPMOST, AfxWndClassName(), "controls", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
-                 40, 40, width, height, nullptr, nullptr);
+                 820, 560, width, height, nullptr, nullptr);
     }
     ~CTestHost() override
     {
@@ -43,4 +45,16 @@ inline DWORD AwaitPixel(const CWnd& wnd, int x, int y, DWORD wanted, DWORD timeo
     DWORD got = 0;
     PumpUntil([&] { return (got = ScreenPixel(wnd, x, y)) == wanted; }, timeoutMs);
     return got;
+}
+
+// Copies what the screen shows of the window's client area, from its top-left corner, into the
+// surface (as much as the surface holds).
+inline void CaptureClient(const CWnd& wnd, CTestSurface& into, int width, int height)
+{
+    POINT p = {0, 0};
+    wnd.ClientToScreen(&p);
+    HDC screen = ::GetDC(nullptr);
+    ::BitBlt(into.Dc(), 0, 0, width, height, screen, p.x, p.y, SRCCOPY);
+    ::ReleaseDC(nullptr, screen);
+    ::GdiFlush();
 }
