@@ -2,7 +2,7 @@
 // Shared pieces of the control tests: a host window on the screen and pixel probes.
 #include "platform/mfc/afxwin.h"
 
-#include "tests/mfc/TestPump.h"
+#include "tests/support/Pump.h"
 #include "tests/platform/TestFiles.h"
 
 // A COLORREF (0x00BBGGRR) as the 0x00RRGGBB of the surfaces' pixels.

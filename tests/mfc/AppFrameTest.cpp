@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/mfc/MfcTestRes.h"
-#include "tests/mfc/TestPump.h"
+#include "tests/support/Pump.h"
 
 namespace {
 

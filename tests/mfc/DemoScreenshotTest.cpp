@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "tests/mfc/MfcTestRes.h"
-#include "tests/mfc/TestPump.h"
+#include "tests/support/Pump.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST(Demo, FrameWithChildDialogAndMenuOnTheScreen)
     pFrame->SetWindowPos(&CWnd::wndTopMost, 20, 20, 420, 260, SWP_SHOWWINDOW);
     pFrame->UpdateWindow();
     ASSERT_TRUE(PumpUntil([&] { return pFrame->child.paints > 0; }));
-    PumpUntil([] { return false; }, 300);  // let the dialog and the menu bar paint
+    PumpFor(300);  // let the dialog and the menu bar paint
 
     CRect window;
     pFrame->GetWindowRect(&window);

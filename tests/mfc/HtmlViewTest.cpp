@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/mfc/TestPump.h"
+#include "tests/support/Pump.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST(HtmlView, EveryNavigationPassesTheHooksAndACancelStopsIt)
     EXPECT_TRUE(PumpUntil([&] { return Has(pView->events, "before http://blocked.example/page"); }));
     pView->Navigate2("about:blank", 2);
     EXPECT_TRUE(PumpUntil([&] { return Has(pView->events, "document about:blank"); }));
-    PumpUntil([] { return false; }, 100);
+    PumpFor(100);
 
     EXPECT_TRUE(Has(pView->events, "before http://blocked.example/page 0 7 headers"));
     EXPECT_FALSE(Has(pView->events, "complete http://blocked.example"));

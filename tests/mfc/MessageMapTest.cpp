@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/mfc/TestPump.h"
+#include "tests/support/Pump.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/mfc/MfcTestRes.h"
-#include "tests/mfc/TestPump.h"
+#include "tests/support/Pump.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SocketTestSupport.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -232,8 +233,10 @@ TEST_F(PvkSocketTest, TransactOutcomes)
 
     // Closed during the wait: the request ends promptly, as a time-out.
     peer.Next(ReplyMode::kSilent);
+    const size_t sent = peer.Requests().size();
     std::thread closer([&] {
-        Sleep(200);
+        // The peer has the request, so the client is waiting for its reply when the close comes.
+        EXPECT_TRUE(WaitUntil([&] { return peer.Requests().size() > sent; }));
         socket.Close();
     });
     start = GetTickCount64();

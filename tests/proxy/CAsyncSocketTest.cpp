@@ -123,7 +123,7 @@ TEST(CAsyncSocket, DetachLetsGoOfABlockingHandleWithoutFurtherEvents)
 
     // The bytes are the new owner's: the old object hears nothing of them.
     EXPECT_EQ(RoundTrip(handle, "ping", 4), "ping");
-    PumpUntil([] { return false; }, 100);
+    PumpFor(100);
     EXPECT_TRUE(socket.events.empty());
     EXPECT_TRUE(socket.received.empty());
     closesocket(handle);
@@ -176,7 +176,7 @@ TEST(CAsyncSocket, NoticesQueuedForAClosedHandleNeverReachItsSuccessor)
         if (successors.back()->m_hSocket == reused) successor = successors.back().get();
     }
     ASSERT_NE(successor, nullptr) << "the handle value was not given out again";
-    PumpUntil([] { return false; }, 200);
+    PumpFor(200);
     EXPECT_TRUE(successor->events.empty());
     EXPECT_FALSE(Saw(first, "receive") || Saw(first, "close"));
 }

@@ -72,7 +72,7 @@ TEST(ProxySocket, AFailedHandshakeClosesAndCallsTheErrorHookOnce)
     ASSERT_TRUE(socket.Create());
     ASSERT_TRUE(socket.Connect("127.0.0.1", 4321));
     ASSERT_TRUE(PumpUntil([&] { return socket.errors > 0; }, 3000));
-    PumpUntil([] { return false; }, 100);
+    PumpFor(100);
     EXPECT_EQ(socket.errors, 1);
     EXPECT_EQ(socket.errorOperation, PROXY_OP_CONNECT);
     EXPECT_EQ(socket.GetProxyError(), PROXY_ERR_VERSION);

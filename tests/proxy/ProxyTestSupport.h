@@ -2,6 +2,7 @@
 // What the proxy tests share: Winsock for the program, a timed connector call and a round trip
 // through a handed-over tunnel.
 #include "net/PvkProxyConnector.h"
+#include "tests/support/Pump.h"
 
 #include <functional>
 #include <string>
@@ -26,9 +27,6 @@ ConnectResult ConnectTimed(CPvkProxyConnector& connector, const ProxyTarget& tar
 // Sends text through a blocking handle and returns what comes back, at most expected bytes
 // (waiting at most 3 s).
 std::string RoundTrip(SOCKET handle, const std::string& text, size_t expected);
-
-// Dispatches the thread's messages until done() or the time runs out; done()'s last value.
-bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds);
 
 // Failures end the call at once: well before any time-out the tests pass.
 constexpr DWORD kPromptMs = 3000;

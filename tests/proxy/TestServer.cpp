@@ -88,7 +88,11 @@ void CTestServer::Serve(SOCKET client)
             return;
         }
         if (step.closeAfter) {
-            Sleep(100);  // the client has taken the reply before the close comes
+            // The end follows the reply in order; the socket is closed once the client has
+            // closed its end, so that no unread byte turns the close into a reset.
+            shutdown(client, SD_SEND);
+            std::string rest;
+            ReadExactly(client, rest, SIZE_MAX);
             return;
         }
     }

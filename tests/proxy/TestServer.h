@@ -14,7 +14,7 @@
 struct ScriptStep {
     std::string expect;   // the bytes the client must send next
     std::string reply;    // sent once they came
-    bool closeAfter = false;  // a moment after the reply
+    bool closeAfter = false;  // the server ends the connection after the reply
 };
 
 class CTestServer {
