@@ -1,6 +1,6 @@
 #include "framework/GameApp.h"
 
-#include "framework/GameText.h"
+#include "net/PvkTextField.h"
 #include "net/PvkUtil.h"
 
 #include <algorithm>

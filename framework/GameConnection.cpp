@@ -2,7 +2,7 @@
 
 #include "framework/GameApp.h"
 #include "framework/GameReplyText.h"
-#include "framework/GameText.h"
+#include "net/PvkTextField.h"
 #include "framework/GameUtil.h"
 #include "platform/mfc/CWaitCursor.h"
 

@@ -1,7 +1,7 @@
 #include "framework/GameConnection.h"
 
 #include "framework/GameApp.h"
-#include "framework/GameText.h"
+#include "net/PvkTextField.h"
 
 #include <algorithm>
 #include <cstring>

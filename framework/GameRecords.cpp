@@ -1,6 +1,6 @@
 #include "framework/GameRecords.h"
 
-#include "framework/GameText.h"
+#include "net/PvkTextField.h"
 
 #include <cstring>
 

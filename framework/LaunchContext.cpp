@@ -1,7 +1,7 @@
 #include "framework/LaunchContext.h"
 
 #include "framework/GameRecords.h"
-#include "framework/GameText.h"
+#include "net/PvkTextField.h"
 #include "net/PvkUtil.h"
 
 #include <cstdlib>

@@ -1,8 +1,7 @@
 #include "game/ZelkConnection.h"
 
 #include "framework/GameApp.h"
-#include "framework/GameText.h"
-#include "rules/GbkText.h"
+#include "net/PvkTextField.h"
 #include "rules/protocol/GameRecords.h"
 
 #include <algorithm>
@@ -165,7 +164,7 @@ BOOL CZelkConnection::SendExitRequest(const char* reason)
 {
     ExitRequestBody body = {};
     FillSeat(body.Seat);
-    CopyGbkText(body.Reason, sizeof body.Reason, reason);
+    CopyTextToField(body.Reason, sizeof body.Reason, reason);
     return Post(REQ_EXIT_REQUEST, &body, sizeof body);
 }
 

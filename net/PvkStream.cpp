@@ -1,5 +1,6 @@
 #include "net/PvkStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "net/PvkByteBuffer.h"
@@ -30,6 +31,12 @@ STDMETHODIMP CPvkByteArrayStream::Write(const void* data, ULONG count, ULONG* wr
     if (written) *written = 0;
     const uint32_t held = m_target.GetSize();
     if (count > m_limit || held > m_limit - count) return STG_E_MEDIUMFULL;
+    if (held + count > m_target.GetCapacity()) {
+        // Grow geometrically (up to the limit): a long output is copied a few times, not once per
+        // chunk written. Should the larger block be refused, Append still asks for what it needs.
+        const uint64_t doubled = 2ull * m_target.GetCapacity();
+        m_target.Reserve(static_cast<uint32_t>(std::min<uint64_t>(std::max<uint64_t>(doubled, held + count), m_limit)));
+    }
     if (m_target.Append(data, count) != count && count) return STG_E_MEDIUMFULL;
     if (written) *written = count;
     return S_OK;

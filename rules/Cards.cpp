@@ -1,6 +1,6 @@
 #include "rules/Cards.h"
 
-#include "rules/GbkText.h"
+#include "net/PvkTextField.h"
 
 #include <string>
 
@@ -37,7 +37,7 @@ void GetCardName(CardId id, char* out, int size)
         else
             name = std::string(kSuitNames[suit]) + kRankNames[rank - 1];
     }
-    CopyGbkText(out, size, name.c_str());
+    CopyTextToField(out, size, name.c_str());
 }
 
 int ClearCardList(CardId* list, int n)

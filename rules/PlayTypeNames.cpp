@@ -1,7 +1,7 @@
 #include "rules/PlayTypeNames.h"
 
 #include "rules/CardTypes.h"
-#include "rules/GbkText.h"
+#include "net/PvkTextField.h"
 
 #include <cstring>
 
@@ -34,7 +34,7 @@ bool GetPlayTypeName(char* out, int size, uint32_t type)
     for (const auto& entry : kNames) {
         if (entry.Type != type) continue;
         if (size <= 0) return false;
-        CopyGbkText(out, size, entry.Name);
+        CopyTextToField(out, size, entry.Name);
         return true;
     }
     return false;

@@ -1,7 +1,7 @@
 // Anonymous seats: the players of a table shown under their chair's name with a random look.
 #include "rules/TableModel.h"
 
-#include "rules/GbkText.h"
+#include "net/PvkTextField.h"
 #include "rules/LevelTables.h"
 
 #include <algorithm>
@@ -27,7 +27,7 @@ WireUserRecord CTableModel::MakeAnonymousUser(int chair)
 {
     WireUserRecord record{};
     if (m_Random.RandomBelow(100) > 89) record.userFlags = WUF_MEMBER;
-    CopyGbkText(record.name, sizeof(record.name), GetAnonymousName(chair).c_str());
+    CopyTextToField(record.name, sizeof(record.name), GetAnonymousName(chair).c_str());
     record.silver = ANONYMOUS_SILVER;
     record.score = ANONYMOUS_SCORE;
     record.levelId = GetLevelIndex(ANONYMOUS_SCORE, m_LevelScale);

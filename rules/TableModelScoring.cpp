@@ -2,7 +2,7 @@
 // result entries and escapes.
 #include "rules/TableModel.h"
 
-#include "rules/GbkText.h"
+#include "net/PvkTextField.h"
 #include "rules/LevelTables.h"
 
 #include <algorithm>
@@ -80,7 +80,7 @@ void CTableModel::FillLevelTitles(GameResultRecord& record, const LevelTitleMap&
         // The entry's text is 32 bytes: only 15 and the NUL fit, cut between characters.
         char title[sizeof(found->second.Title) + 1] = {};
         std::memcpy(title, found->second.Title, sizeof(found->second.Title));
-        CopyGbkText(record.Titles[c], RECORD_TITLE_BYTES, title);
+        CopyTextToField(record.Titles[c], RECORD_TITLE_BYTES, title);
     }
 }
 

@@ -1,6 +1,8 @@
 // Classification of natural plays and the entry points that read a selection.
 #include "rules/ZelkTableModel.h"
 
+#include "rules/Cards.h"
+
 namespace {
 
 // The used values of a rank table split by their count (1..3); false when a value holds more.
@@ -212,10 +214,10 @@ bool CZelkTableModel::IsTripleForm(int n, const CardId* list) const
 
 bool CZelkTableModel::IsAllWild(int n, const CardId* list) const
 {
+    // Like card counting, an id outside the deck is no card.
     for (int i = 0; i < n; ++i) {
-        if (list[i] == NO_CARD) continue;
-        const int index = GetCardIndex(list[i]);
-        if (index < 0 || !IsWildIndex(index)) return false;
+        if (!IsCardId(list[i])) continue;
+        if (!IsWildIndex(GetCardIndex(list[i]))) return false;
     }
     return true;
 }

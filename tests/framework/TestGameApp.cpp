@@ -1,6 +1,6 @@
 #include "TestGameApp.h"
 
-#include "framework/GameText.h"
+#include "net/PvkTextField.h"
 
 CTestGameApp::CTestGameApp(int chair, int lookerOn) : CGameApp("Zelk", 21398, 5, 1)
 {

@@ -1,6 +1,6 @@
 #include "TestGameApp.h"
 
-#include "framework/GameText.h"
+#include "net/PvkTextField.h"
 
 #include <gtest/gtest.h>
 

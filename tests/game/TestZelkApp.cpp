@@ -1,6 +1,6 @@
 #include "tests/game/TestZelkApp.h"
 
-#include "framework/GameText.h"
+#include "net/PvkTextField.h"
 
 #include <cstring>
 #include <vector>

@@ -252,6 +252,26 @@ TEST(PvkStream, AdaptorsOfferOneInterfaceAndOneDirection)
     EXPECT_EQ(array.Read(out, 1, &count), E_ACCESSDENIED);
 }
 
+TEST(PvkStreams, AByteArrayGrowsGeometricallyUpToItsLimit)
+{
+    // 4 MiB in the 32 KB chunks an inflate writes: a few reallocations, not one per chunk.
+    const Bytes chunk = Pattern(32768);
+    const uint32_t limit = (4u << 20) + 100;
+    CPvkByteBuffer target;
+    CPvkByteArrayStream array(target, limit);
+    int growths = 0;
+    for (int i = 0; i < 128; ++i) {
+        const uint32_t before = target.GetCapacity();
+        ULONG count = 0;
+        ASSERT_EQ(array.Write(chunk.data(), 32768, &count), S_OK);
+        if (target.GetCapacity() != before) ++growths;
+        EXPECT_LE(target.GetCapacity(), limit + CPvkByteBuffer::kStep);
+    }
+    EXPECT_EQ(target.GetSize(), 4u << 20);
+    EXPECT_LE(growths, 12);
+    EXPECT_EQ(std::memcmp(target.GetData(127 * 32768), chunk.data(), chunk.size()), 0);
+}
+
 TEST(PvkMessage, RecordsSurviveTheWholeRoundTrip)
 {
     for (uint32_t compress : {0u, PVK_COMPRESS_ZLIB}) {

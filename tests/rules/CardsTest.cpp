@@ -130,6 +130,11 @@ TEST(Cards, IdsOutsideTheDeckAreNeverCounted)
     EXPECT_EQ(engine.Classify(7, list, desc, false), CT_PAIR);
     EXPECT_EQ(desc.Value, 5);
     EXPECT_FALSE(engine.IsAllWild(7, list));
+    // Jokers among ids outside the deck: the jokers are all the cards there are.
+    auto jokers = Cards({}, 2);
+    jokers[5] = 108;
+    jokers[6] = -7;
+    EXPECT_TRUE(engine.IsAllWild(HAND_SLOTS, jokers.data()));
 }
 
 TEST(Cards, RankHelpersTestExactCounts)

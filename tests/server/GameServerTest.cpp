@@ -2,7 +2,7 @@
 
 #include "framework/GameNotifications.h"
 #include "framework/GameRequests.h"
-#include "framework/GameText.h"
+#include "net/PvkTextField.h"
 #include "tests/TestKey.h"
 #include "tools/server/GameServer.h"
 #include "tools/server/ServerProcess.h"

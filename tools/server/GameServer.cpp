@@ -2,7 +2,7 @@
 
 #include "framework/GameNotifications.h"
 #include "framework/GameRequests.h"
-#include "framework/GameText.h"
+#include "net/PvkTextField.h"
 #include "net/PvkFrame.h"
 #include "net/PvkByteBuffer.h"
 #include "tools/server/ServerBody.h"

@@ -1,7 +1,7 @@
 #include "tools/server/ServerTable.h"
 
 #include "framework/GameNotifications.h"
-#include "framework/GameText.h"
+#include "net/PvkTextField.h"
 #include "rules/Cards.h"
 #include "tools/server/ServerBot.h"
 

@@ -9,7 +9,10 @@
 #include <functional>
 #include <vector>
 
+#include <zlib.h>
+
 #include "net/PvkByteBuffer.h"
+#include "net/PvkCompressor.h"
 #include "net/PvkFrame.h"
 #include "net/PvkFrameReceiver.h"
 #include "net/PvkMessage.h"
@@ -136,5 +139,37 @@ int main()
         std::printf("%-8u receive / raw decrypt throughput %.2f; round trip / raw AES work %.2f\n", size,
                     (size / receiveTime) / (in.size() / decryptTime), (sendTime + receiveTime) / (encryptTime + decryptTime));
     }
+
+    // Inflating a large record that compresses well (far beyond the first guess of 8 times its
+    // compressed size): ours into a growing buffer against one plain inflate into a buffer of the
+    // known size.
+    constexpr uint32_t kLarge = 4u << 20;
+    std::vector<uint8_t> large(kLarge);
+    for (uint32_t i = 0; i < kLarge; ++i) large[i] = static_cast<uint8_t>((i / 64) % 7 + 'a');
+    CPvkByteBuffer compressed;
+    if (!PvkCompress(large.data(), kLarge, compressed)) return 1;
+    uint32_t inflatedSize = 0;
+    const double oursTime = TimePerRun([&] {
+        CPvkByteBuffer inflated;  // a fresh buffer, as for every received record
+        PvkUncompress(compressed.GetData(), compressed.GetSize(), inflated, kLarge);
+        inflatedSize = inflated.GetSize();
+    });
+    if (inflatedSize != kLarge) {
+        std::printf("inflate failed\n");
+        return 1;
+    }
+    std::vector<uint8_t> plain(kLarge);
+    const double plainTime = TimePerRun([&] {
+        z_stream stream{};
+        inflateInit(&stream);
+        stream.next_in = const_cast<uint8_t*>(compressed.GetData());
+        stream.avail_in = compressed.GetSize();
+        stream.next_out = plain.data();
+        stream.avail_out = kLarge;
+        inflate(&stream, Z_SYNC_FLUSH);
+        inflateEnd(&stream);
+    });
+    std::printf("%-8s %-22s %12.1f ms (from %u bytes)\n", "4 MiB", "inflate (ours)", oursTime * 1e3, compressed.GetSize());
+    std::printf("%-8s %-22s %12.1f ms\n", "4 MiB", "inflate (plain zlib)", plainTime * 1e3);
     return 0;
 }

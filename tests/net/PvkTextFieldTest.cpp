@@ -1,11 +1,11 @@
-#include "framework/GameText.h"
+#include "net/PvkTextField.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-TEST(GameText, CopyTextFieldTable)
+TEST(PvkTextField, CopyTextFieldTable)
 {
     struct Case {
         const char* source;
@@ -32,4 +32,31 @@ TEST(GameText, CopyTextFieldTable)
         for (int i = copied; i < c.destinationSize; ++i) EXPECT_EQ(destination[i], '\0') << i;
         EXPECT_EQ(destination[c.destinationSize], 'Z');
     }
+}
+
+TEST(PvkTextField, TerminatedTextsAreCutTheSameWayAndZeroFilled)
+{
+    struct Case {
+        const char* text;
+        int destinationSize;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ab", 8, "ab"},
+        {"ab包", 4, "ab"},
+        {"包包包", 7, "包包包"},
+        {"a\xB0", 8, "a"},  // a lead byte at the end has no trail
+        {nullptr, 8, ""},
+    };
+    for (const Case& c : cases) {
+        char destination[16];
+        std::memset(destination, 'Z', sizeof destination);
+        EXPECT_EQ(CopyTextToField(destination, c.destinationSize, c.text), static_cast<int>(std::strlen(c.expected)));
+        EXPECT_STREQ(destination, c.expected) << c.destinationSize;
+        for (int i = static_cast<int>(std::strlen(c.expected)); i < c.destinationSize; ++i) EXPECT_EQ(destination[i], '\0') << i;
+        EXPECT_EQ(destination[c.destinationSize], 'Z');
+    }
+    char untouched = 'Z';
+    EXPECT_EQ(CopyTextToField(&untouched, 0, "x"), 0);
+    EXPECT_EQ(untouched, 'Z');
 }

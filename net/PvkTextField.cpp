@@ -1,7 +1,8 @@
-#include "framework/GameText.h"
+#include "net/PvkTextField.h"
 
 #include <windows.h>
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -28,4 +29,9 @@ int CopyTextField(char* destination, int destinationSize, const char* source, in
     }
     std::memset(destination + length, 0, static_cast<size_t>(destinationSize - length));
     return length;
+}
+
+int CopyTextToField(char* destination, int destinationSize, const char* text)
+{
+    return CopyTextField(destination, destinationSize, text, text ? INT_MAX : 0);
 }
