@@ -6,7 +6,7 @@
 #include "framework/GameNotifications.h"
 #include "framework/GameUtil.h"
 #include "net/PvkUtil.h"
-#include "tools/server/GameServer.h"
+#include "tools/server/TestGameServer.h"
 #include "tools/server/ServerProcess.h"
 #include "tests/SocketData.h"
 
@@ -38,7 +38,7 @@ protected:
         WSADATA winsock;
         ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &winsock), 0);
         PvkRegisterSocketWindowClass();  // the application's part at start-up
-        ASSERT_TRUE(m_server.Start(kTestMessageKeyHex));
+        ASSERT_TRUE(m_server.Start(kTestMessageKeyHex, "--test-hooks"));
         ASSERT_TRUE(WritePrivateProfileStringA(KEY_SETTINGS_SECTION, KEY_MESSAGE, kTestMessageKeyHex, m_app.GetGameIniPath()));
         CString error;
         ASSERT_TRUE(m_app.LoadKeys(error)) << error.GetString();

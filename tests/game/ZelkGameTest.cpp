@@ -5,7 +5,7 @@
 #include "tests/SocketData.h"
 #include "tests/TestPlayer.h"
 #include "tests/game/TestZelkApp.h"
-#include "tools/server/GameServer.h"
+#include "tools/server/TestGameServer.h"
 #include "tools/server/ServerProcess.h"
 
 #include "rules/protocol/GameNotices.h"
@@ -50,7 +50,7 @@ protected:
 
     void Connect(const std::string& arguments)
     {
-        ASSERT_TRUE(m_server.Start(kTestMessageKeyHex, arguments));
+        ASSERT_TRUE(m_server.Start(kTestMessageKeyHex, "--test-hooks " + arguments));
         int proxyFailed = 0;
         ASSERT_TRUE(m_connection.ConnectServer("", "127.0.0.1", m_server.GetPort(), proxyFailed));
     }

@@ -7,7 +7,7 @@
 #include "rules/Cards.h"
 #include "rules/protocol/GameNotices.h"
 #include "tests/TestKey.h"
-#include "tools/server/GameServer.h"
+#include "tools/server/TestGameServer.h"
 #include "tools/server/ServerProcess.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ class GameRelayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_server.Start(kTestMessageKeyHex, "--seed 3"));
+        ASSERT_TRUE(m_server.Start(kTestMessageKeyHex, "--test-hooks --seed 3"));
         for (int i = 0; i < 4; ++i) {
             m_clients[i] = std::make_unique<CTestClient>();
             ASSERT_TRUE(m_clients[i]->Connect(m_server.GetPort()));

@@ -4,7 +4,7 @@
 #include "framework/GameRequests.h"
 #include "net/PvkTextField.h"
 #include "tests/TestKey.h"
-#include "tools/server/GameServer.h"
+#include "tools/server/TestGameServer.h"
 #include "tools/server/ServerProcess.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ namespace {
 // One server process for each test.
 class ServerTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_server.Start(kTestMessageKeyHex)); }
+    void SetUp() override { ASSERT_TRUE(m_server.Start(kTestMessageKeyHex, "--test-hooks")); }
 
     void Connect(CTestClient& client) { ASSERT_TRUE(client.Connect(m_server.GetPort())); }
 

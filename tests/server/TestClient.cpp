@@ -4,7 +4,7 @@
 #include "framework/GameRequests.h"
 #include "net/PvkFrame.h"
 #include "tests/TestKey.h"
-#include "tools/server/GameServer.h"
+#include "tools/server/TestGameServer.h"
 
 #include <cstring>
 #include <string>
@@ -86,4 +86,16 @@ bool CTestClient::Script(const char* line)
 {
     WireMessage reply;
     return Request(REQ_TEST_SCRIPT, line, static_cast<uint32_t>(std::strlen(line) + 1), reply) && reply.id == RC_OK;
+}
+
+uint32_t CTestClient::Enter(int userId, int tableNo, int chairNo, bool lookerOn)
+{
+    EnterGameRecord record = {};
+    record.userId = userId;
+    record.tableNo = tableNo;
+    record.chairNo = chairNo;
+    record.isLookerOn = lookerOn ? 1 : 0;
+    record.user.userId = userId;
+    WireMessage reply;
+    return Request(REQ_ENTER_GAME, &record, sizeof record, reply) ? reply.id : 0;
 }

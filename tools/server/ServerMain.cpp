@@ -1,7 +1,7 @@
 // The test game server: a console program listening on 127.0.0.1. It prints "port N" once it
 // listens; when its standard input is a pipe, it ends as soon as that pipe closes, so a test
 // that started it never leaves it behind.
-#include "tools/server/GameServer.h"
+#include "tools/server/TestGameServer.h"
 
 #include <cstdio>
 #include <string>
@@ -25,7 +25,8 @@ int main(int argc, char** argv)
     ServerOptions options;
     std::string error;
     if (!ParseServerOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "zelk_server: %s\nusage: zelk_server --key HEX [--port N] [--log FILE] [--version M.m] [--seed N] [--bots N] [--bot-delay MS]\n",
+        std::fprintf(stderr, "zelk_server: %s\nusage: zelk_server --key HEX [--port N] [--log FILE] [--version M.m] [--seed N] [--bots N] [--bot-delay MS]\n"
+                     "       [--max-clients N] [--idle-timeout MS] [--test-hooks]\n",
                      error.c_str());
         return 2;
     }

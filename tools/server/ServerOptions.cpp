@@ -9,6 +9,10 @@ bool ParseServerOptions(int argc, const char* const* argv, ServerOptions& option
     bool haveKey = false;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
+        if (name == "--test-hooks") {
+            options.testHooks = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             error = "missing value after " + name;
             return false;
@@ -35,10 +39,12 @@ bool ParseServerOptions(int argc, const char* const* argv, ServerOptions& option
                 error = "the version must read M.m";
                 return false;
             }
-        } else if (name == "--seed" || name == "--bots" || name == "--bot-delay") {
+        } else if (name == "--seed" || name == "--bots" || name == "--bot-delay" || name == "--max-clients" ||
+                   name == "--idle-timeout") {
             char* end = nullptr;
             const unsigned long number = std::strtoul(value, &end, 10);
-            if (*end != '\0' || *value == '-' || (name == "--bots" && number > 3) || number > 0x7fffffffUL) {
+            if (*end != '\0' || *value == '-' || *value == '\0' || (name == "--bots" && number > 3) ||
+                ((name == "--max-clients" || name == "--idle-timeout") && number == 0) || number > 0x7fffffffUL) {
                 error = "bad value of " + name;
                 return false;
             }
@@ -47,6 +53,10 @@ bool ParseServerOptions(int argc, const char* const* argv, ServerOptions& option
                 options.seed = static_cast<uint32_t>(number);
             } else if (name == "--bots") {
                 options.bots = static_cast<int>(number);
+            } else if (name == "--max-clients") {
+                options.maxClients = static_cast<int>(number);
+            } else if (name == "--idle-timeout") {
+                options.idleTimeoutMs = static_cast<int>(number);
             } else {
                 options.botDelayMs = static_cast<int>(number);
             }

@@ -7,6 +7,10 @@
 //   --seed N       the deals of every table from seed N (default: from the clock)
 //   --bots N       N chairs of each table a player opens are bot players
 //   --bot-delay MS how long a bot waits before it plays (default 300)
+//   --max-clients N  connections served at once (default 64); one more is told so and closed
+//   --idle-timeout MS  a connection not at a table is closed after MS without a message
+//                  (default 60000)
+//   --test-hooks   answers the test-only requests (scripted replies, kept bodies, bots)
 #include <cstdint>
 #include <string>
 
@@ -24,6 +28,9 @@ struct ServerOptions {
     uint32_t seed = 0;
     int bots = 0;
     int botDelayMs = 300;
+    int maxClients = 64;
+    int idleTimeoutMs = 60000;
+    bool testHooks = false;
 };
 
 bool ParseServerOptions(int argc, const char* const* argv, ServerOptions& options, std::string& error);

@@ -55,7 +55,9 @@ bool CServerScript::Add(const std::string& line)
     ScriptAction action;
     if (!ParseScriptLine(line, requestId, action)) return false;
     CPvkAutoLock lock(&m_lock);
+    if (m_count >= SCRIPT_MAX_LINES) return false;
     m_actions[requestId].push_back(std::move(action));
+    ++m_count;
     return true;
 }
 
@@ -66,5 +68,7 @@ ScriptAction CServerScript::Take(uint32_t requestId)
     if (found == m_actions.end() || found->second.empty()) return {};
     ScriptAction action = std::move(found->second.front());
     found->second.pop_front();
+    if (found->second.empty()) m_actions.erase(found);
+    --m_count;
     return action;
 }

@@ -7,7 +7,8 @@
 //   "<request id> short <n>"       answer as usual with the body cut to n bytes
 //   "<request id> badframe"        answer with a frame whose CRC does not match
 //   "<request id> close"           close the connection instead of answering
-// Each line applies once, to the next request of that id; lines for one id queue up.
+// Each line applies once, to the next request of that id; lines for one id queue up, at most
+// SCRIPT_MAX_LINES in all.
 #include <cstdint>
 #include <map>
 #include <deque>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "net/PvkLock.h"
+
+constexpr size_t SCRIPT_MAX_LINES = 256;
 
 enum class ScriptVerb { kNone, kDelay, kOmit, kText, kCode, kShort, kBadFrame, kClose };
 
@@ -30,6 +33,7 @@ bool ParseScriptLine(const std::string& line, uint32_t& requestId, ScriptAction&
 
 class CServerScript {
 public:
+    // false for a line of no known form or when the script is full.
     bool Add(const std::string& line);
     // The action for the next request of this id (kNone when there is none).
     ScriptAction Take(uint32_t requestId);
@@ -37,4 +41,5 @@ public:
 private:
     CPvkCriticalSection m_lock;
     std::map<uint32_t, std::deque<ScriptAction>> m_actions;
+    size_t m_count = 0;
 };

@@ -66,6 +66,12 @@ bool CServerTable::IsBot(int chair) const
     return IsTaken(chair) && m_seats[chair].bot;
 }
 
+bool CServerTable::HasPlayers() const
+{
+    return std::any_of(std::begin(m_seats), std::end(m_seats),
+                       [](const SeatState& seat) { return seat.userId != 0 && !seat.bot; });
+}
+
 int CServerTable::GetUserId(int chair) const
 {
     return IsTaken(chair) ? m_seats[chair].userId : 0;

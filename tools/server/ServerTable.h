@@ -33,6 +33,8 @@ public:
     bool IsPlaying() const;
     bool IsTaken(int chair) const;
     bool IsBot(int chair) const;
+    // Some chair is held by a player, online or not (bots do not count).
+    bool HasPlayers() const;
     int GetUserId(int chair) const;
     // The user records of the bot seats, by chair (user id 0 where no bot sits).
     const WireUserRecord* GetBotUser(int chair) const;

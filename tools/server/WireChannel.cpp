@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint32_t kKeyBits = 128;
 constexpr int kReceiveChunk = 4096;
+constexpr int kSendSliceMs = 100;
 
 }  // namespace
 
@@ -58,14 +59,41 @@ bool CWireChannel::SendGreeting(const void* bytes, uint32_t size)
     return SendAll(&size, sizeof size) && SendAll(bytes, size);
 }
 
+bool CWireChannel::SetNonBlocking()
+{
+    u_long nonBlocking = 1;
+    return ioctlsocket(m_socket, FIONBIO, &nonBlocking) == 0;
+}
+
+bool CWireChannel::SendUntil(const void* bytes, uint32_t size, const volatile long& abandon)
+{
+    const char* p = static_cast<const char*>(bytes);
+    while (size > 0) {
+        if (abandon) return false;
+        const int sent = send(m_socket, p, static_cast<int>(size), 0);
+        if (sent > 0) {
+            p += sent;
+            size -= static_cast<uint32_t>(sent);
+            continue;
+        }
+        if (sent == 0 || WSAGetLastError() != WSAEWOULDBLOCK) return false;
+        fd_set writable;
+        FD_ZERO(&writable);
+        FD_SET(m_socket, &writable);
+        timeval wait = {0, kSendSliceMs * 1000};
+        if (select(0, nullptr, &writable, nullptr, &wait) < 0) return false;
+    }
+    return true;
+}
+
 bool CWireChannel::WaitReadable(int timeoutMs)
 {
-    if (timeoutMs < 0) return true;
+    // Waits even without a limit, so a non-blocking socket reads only what is there.
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(m_socket, &readable);
     timeval wait = {timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-    return select(0, &readable, nullptr, nullptr, &wait) == 1;
+    return select(0, &readable, nullptr, nullptr, timeoutMs < 0 ? nullptr : &wait) == 1;
 }
 
 bool CWireChannel::ReceiveExact(void* bytes, uint32_t size, int timeoutMs)
@@ -92,6 +120,15 @@ bool CWireChannel::ReadGreeting(std::vector<uint8_t>& bytes, uint32_t maxSize, i
 bool CWireChannel::Send(uint32_t kind, uint32_t sequence, bool responseExpected, uint32_t id, const void* data,
                         uint32_t length)
 {
+    std::vector<uint8_t> frames;
+    CPvkAutoLock lock(&m_sendLock);
+    return Frame(kind, sequence, responseExpected, id, data, length, frames) &&
+           SendAll(frames.data(), static_cast<uint32_t>(frames.size()));
+}
+
+bool CWireChannel::Frame(uint32_t kind, uint32_t sequence, bool responseExpected, uint32_t id, const void* data,
+                         uint32_t length, std::vector<uint8_t>& out)
+{
     RequestRecord record = {};
     record.head.id = id;
     record.length = static_cast<int32_t>(length);
@@ -102,9 +139,10 @@ bool CWireChannel::Send(uint32_t kind, uint32_t sequence, bool responseExpected,
     head.kind = kind;
     head.sequence = sequence;
     head.responseExpected = responseExpected ? 1 : 0;
-    CPvkAutoLock lock(&m_sendLock);
-    return PvkFramePieces(pieces, head, &m_serial, true, PVK_MAX_PIECE,
-                          [this](const uint8_t* frame, uint32_t size) { return SendAll(frame, size); });
+    return PvkFramePieces(pieces, head, &m_serial, true, PVK_MAX_PIECE, [&out](const uint8_t* frame, uint32_t size) {
+        out.insert(out.end(), frame, frame + size);
+        return true;
+    });
 }
 
 void CWireChannel::Decode(CPvkByteBuffer& buffer, uint32_t kind)

@@ -33,11 +33,19 @@ public:
     bool SendGreeting(const void* bytes, uint32_t size);
     bool ReadGreeting(std::vector<uint8_t>& bytes, uint32_t maxSize, int timeoutMs);
 
-    // Encodes and frames one message; safe from several threads.
+    // Encodes and frames one message and sends it, blocking; safe from several threads.
     bool Send(uint32_t kind, uint32_t sequence, bool responseExpected, uint32_t id, const void* data,
               uint32_t length);
+    // Encodes and frames one message, appending its frames to out; each frame takes the next
+    // serial, so frames must go out in the order they were built.
+    bool Frame(uint32_t kind, uint32_t sequence, bool responseExpected, uint32_t id, const void* data,
+               uint32_t length, std::vector<uint8_t>& out);
     // Sends raw bytes as they are (for broken frames).
     bool SendRaw(const void* bytes, uint32_t size);
+    // Switches the socket to non-blocking sends: SendUntil then waits in slices and gives up
+    // once abandon is set (reads wait as before).
+    bool SetNonBlocking();
+    bool SendUntil(const void* bytes, uint32_t size, const volatile long& abandon);
     // A new sequence for a message this side starts.
     uint32_t NextSequence() { return static_cast<uint32_t>(InterlockedIncrement(&m_sequence)); }
     // Makes the response to sequence acceptable (frames of kind 2 are refused otherwise).

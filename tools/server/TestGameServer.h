@@ -1,26 +1,33 @@
 #pragma once
 // The test game server: accepts clients on 127.0.0.1, checks their greeting, and answers the
 // framework's requests for the tables it keeps: version check, entering, leaving, chat and
-// call relays, latency reports; and the game itself at every table (GameServerGame.cpp,
+// call relays, latency reports; and the game itself at every table (TestGameServerGame.cpp,
 // CServerTable), with bot players where asked. Every awaited request is answered exactly once
 // with its own sequence (unless the script says otherwise); a send-only request never is.
+// Threads: one accepting, one reading and one writing per client (CClientSender), one for the
+// bots. m_lock guards the clients, their places and the tables; it is never held across a
+// blocking send, so a client that stops reading holds up no one but itself.
 #include <winsock2.h>
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "framework/GameRecords.h"
 #include "net/PvkLock.h"
+#include "tools/server/ClientSender.h"
+#include "tools/server/KeptBodies.h"
 #include "tools/server/ServerOptions.h"
 #include "tools/server/ServerScript.h"
 #include "tools/server/ServerTable.h"
 #include "tools/server/WireChannel.h"
 
-// Test-only requests: a script line for the scripting hook, and the last body the server
-// received on this connection for a request id (u32).
+// Test-only requests, answered with --test-hooks only: a script line for the scripting hook
+// (for the requests of the sender's table, or its own before it is at one), and the last body
+// the server received on this connection for a request id (u32).
 constexpr uint32_t REQ_TEST_SCRIPT = 299001;
 constexpr uint32_t REQ_TEST_LAST_BODY = 299002;
 // Test-only: fills free chairs of the sender's table with bots (u32 count); the reply holds
@@ -42,20 +49,29 @@ public:
 
 private:
     struct Client {
-        explicit Client(SOCKET socket, const uint8_t* key) : channel(socket, key) {}
+        Client(SOCKET socket, const uint8_t* key, bool overLimit);
         CWireChannel channel;
+        CClientSender sender;
+        const bool refused;  // over the connection limit: told so and closed
+        // The table place, under m_lock; tableNo and chairNo are -1 while not at a table.
         bool entered = false;
         bool lookerOn = false;
         int32_t tableNo = -1;
         int32_t chairNo = -1;
         WireUserRecord user = {};
-        std::map<uint32_t, std::vector<uint8_t>> lastBodies;
+        CServerScript script;     // lines sent before it was at a table
+        CKeptBodies lastBodies;   // with the test hooks only
         bool closed = false;  // the connection ended (a player stays seated in a running game)
     };
     using Body = std::vector<uint8_t>;
 
     static DWORD WINAPI ClientThread(void* parameter);
     void Serve(Client& client);
+    bool ReadGreeting(Client& client);
+    // Over the limit: the first awaited request is answered with the reason, then closed.
+    void Refuse(Client& client);
+    // Whether the client is at a table now (its place changes on other threads).
+    bool IsEntered(const Client& client);
     // Handles one request; an awaited one gets its code and body for Reply.
     void Handle(Client& client, const WireMessage& request, uint32_t& code, Body& body);
     void Reply(Client& client, const WireMessage& request, uint32_t code, Body body);
@@ -63,7 +79,13 @@ private:
     void Enter(Client& client, const Body& data, uint32_t& code, Body& body);
     void LeaveTable(Client& client, const Body& data);
     void RemoveFromTable(Client& client);
-    void RelayToTable(const Client& from, uint32_t id, const void* data, uint32_t length, bool toSender);
+    // Pushes to every client at the table but skip; with the lock held.
+    void PushToTable(int32_t tableNo, const Client* skip, uint32_t id, const void* data, uint32_t length);
+    // A relay from a client at a table to everyone there, itself included.
+    void RelayFrom(const Client& from, uint32_t id, const void* data, uint32_t length);
+    ScriptAction TakeScript(Client& client, uint32_t requestId);
+    // Frees the tables no client is at and no player holds (bots alone do not keep one).
+    void FreeEmptyTables();
     Body UserList(int32_t tableNo);
     Client* FindSeat(int32_t tableNo, int32_t chair);
     // The user record of a chair: its client's or its bot's.
@@ -90,10 +112,11 @@ private:
     ServerOptions m_options;
     SOCKET m_listen = INVALID_SOCKET;
     int m_port = 0;
-    CServerScript m_script;
-    CPvkCriticalSection m_lock;  // the clients and their table places
-    std::vector<Client*> m_clients;
+    CPvkCriticalSection m_lock;  // the clients, their table places, the tables and their scripts
+    std::vector<Client*> m_clients;  // those served (not the refused)
+    int m_refusing = 0;              // refused connections still being told so
     std::map<int32_t, std::unique_ptr<CServerTable>> m_tables;
+    std::map<int32_t, CServerScript> m_tableScripts;
     HANDLE m_botThread = nullptr;
     volatile LONG m_stopping = 0;
     CPvkCriticalSection m_logLock;

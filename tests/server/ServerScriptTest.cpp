@@ -1,46 +1,6 @@
-#include "tools/server/ServerOptions.h"
 #include "tools/server/ServerScript.h"
 
-#include "tests/TestKey.h"
-
 #include <gtest/gtest.h>
-
-TEST(ServerOptions, CommandLineTable)
-{
-    struct Case {
-        std::vector<const char*> arguments;
-        bool ok;
-        int port;
-    };
-    const Case cases[] = {
-        {{"zelk_server", "--key", kTestMessageKeyHex}, true, 21398},
-        {{"zelk_server", "--key", kTestMessageKeyHex, "--port", "0"}, true, 0},
-        {{"zelk_server", "--port", "5000", "--key", kTestMessageKeyHex, "--log", "x.log"}, true, 5000},
-        {{"zelk_server", "--port", "5000"}, false, 0},
-        {{"zelk_server", "--key", "3c9e"}, false, 0},
-        {{"zelk_server", "--key", kTestMessageKeyHex, "--port", "70000"}, false, 0},
-        {{"zelk_server", "--key", kTestMessageKeyHex, "--port"}, false, 0},
-        {{"zelk_server", "--key", kTestMessageKeyHex, "--colour", "red"}, false, 0},
-    };
-    for (const Case& c : cases) {
-        ServerOptions options;
-        std::string error;
-        const bool ok = ParseServerOptions(static_cast<int>(c.arguments.size()), c.arguments.data(), options, error);
-        EXPECT_EQ(ok, c.ok) << c.arguments.size() << " " << error;
-        if (ok) {
-            EXPECT_EQ(options.port, c.port);
-            EXPECT_EQ(options.key.bytes[0], 0x3C);
-        } else {
-            EXPECT_FALSE(error.empty());
-        }
-    }
-    ServerOptions version;
-    std::string error;
-    const char* arguments[] = {"zelk_server", "--key", kTestMessageKeyHex, "--version", "6.2"};
-    ASSERT_TRUE(ParseServerOptions(5, arguments, version, error));
-    EXPECT_EQ(version.versionMajor, 6);
-    EXPECT_EQ(version.versionMinor, 2);
-}
 
 TEST(ServerScript, LinesTable)
 {
@@ -93,4 +53,14 @@ TEST(ServerScript, ActionsQueuePerRequestAndApplyOnce)
     EXPECT_EQ(script.Take(1).verb, ScriptVerb::kOmit);
     EXPECT_EQ(script.Take(1).verb, ScriptVerb::kNone);
     EXPECT_EQ(script.Take(3).verb, ScriptVerb::kNone);
+}
+
+TEST(ServerScript, HoldsABoundedNumberOfLines)
+{
+    CServerScript script;
+    for (size_t i = 0; i < SCRIPT_MAX_LINES; ++i) ASSERT_TRUE(script.Add(std::to_string(i % 3) + " omit")) << i;
+    EXPECT_FALSE(script.Add("7 omit"));
+    EXPECT_EQ(script.Take(1).verb, ScriptVerb::kOmit);
+    EXPECT_TRUE(script.Add("7 omit"));  // taking a line makes room for one
+    EXPECT_FALSE(script.Add("7 omit"));
 }

@@ -1,10 +1,11 @@
-#include "tools/server/GameServer.h"
+#include "tools/server/TestGameServer.h"
 
 #include "framework/GameNotifications.h"
 #include "framework/GameRequests.h"
 #include "net/PvkTextField.h"
 #include "net/PvkFrame.h"
 #include "net/PvkByteBuffer.h"
+#include "net/PvkRequest.h"
 #include "tools/server/ServerBody.h"
 
 #include <algorithm>
@@ -15,8 +16,18 @@
 namespace {
 
 constexpr int kGreetingWaitMs = 10000;
+// What may be queued for one client: twice the largest message.
+constexpr size_t kSendQueueLimit = 2 * PVK_MAX_MESSAGE_SIZE;
+// How long a closing connection gets to take what is queued for it.
+constexpr DWORD kFlushMs = 2000;
+constexpr char kServerFullText[] = "服务器连接已满，请稍后再试";
 
 }  // namespace
+
+CTestGameServer::Client::Client(SOCKET socket, const uint8_t* key, bool overLimit)
+    : channel(socket, key), sender(channel, kSendQueueLimit), refused(overLimit)
+{
+}
 
 CTestGameServer::CTestGameServer(const ServerOptions& options) : m_options(options)
 {
@@ -82,10 +93,29 @@ void CTestGameServer::Run()
     for (;;) {
         const SOCKET accepted = accept(m_listen, nullptr, nullptr);
         if (accepted == INVALID_SOCKET) return;
-        auto* client = new Client(accepted, m_options.key.bytes);
+        bool overLimit = false;
         {
             CPvkAutoLock lock(&m_lock);
-            m_clients.push_back(client);
+            overLimit = static_cast<int>(m_clients.size()) >= m_options.maxClients;
+            if (overLimit && m_refusing >= m_options.maxClients) {
+                // Even the refusals are at their limit: closed without a word.
+                Log("connection closed: %d served and %d being refused", m_options.maxClients, m_refusing);
+                closesocket(accepted);
+                continue;
+            }
+        }
+        auto* client = new Client(accepted, m_options.key.bytes, overLimit);
+        if (!client->sender.Start()) {
+            delete client;
+            continue;
+        }
+        {
+            CPvkAutoLock lock(&m_lock);
+            if (overLimit) {
+                ++m_refusing;
+            } else {
+                m_clients.push_back(client);
+            }
         }
         auto* start = new ClientStart{this, client};
         HANDLE thread = CreateThread(nullptr, 0, ClientThread, start, 0, nullptr);
@@ -93,8 +123,14 @@ void CTestGameServer::Run()
             CloseHandle(thread);
         } else {
             delete start;
-            CPvkAutoLock lock(&m_lock);
-            m_clients.erase(std::find(m_clients.begin(), m_clients.end(), client));
+            {
+                CPvkAutoLock lock(&m_lock);
+                if (overLimit) {
+                    --m_refusing;
+                } else {
+                    m_clients.erase(std::find(m_clients.begin(), m_clients.end(), client));
+                }
+            }
             delete client;
         }
     }
@@ -105,32 +141,74 @@ DWORD WINAPI CTestGameServer::ClientThread(void* parameter)
     const ClientStart start = *static_cast<ClientStart*>(parameter);
     delete static_cast<ClientStart*>(parameter);
     auto* client = static_cast<Client*>(start.client);
-    start.server->Serve(*client);
-    client->closed = true;
+    CTestGameServer& server = *start.server;
+    if (client->refused) {
+        server.Refuse(*client);
+    } else {
+        server.Serve(*client);
+    }
     {
-        CPvkAutoLock lock(&start.server->m_lock);
-        start.server->RemoveFromTable(*client);
-        auto& clients = start.server->m_clients;
-        clients.erase(std::find(clients.begin(), clients.end(), client));
+        CPvkAutoLock lock(&server.m_lock);
+        if (client->refused) {
+            --server.m_refusing;
+        } else {
+            client->closed = true;
+            server.RemoveFromTable(*client);
+            auto& clients = server.m_clients;
+            clients.erase(std::find(clients.begin(), clients.end(), client));
+            server.FreeEmptyTables();
+        }
+    }
+    // No one sends to it any more: what is queued gets a moment to go out.
+    client->sender.Finish(kFlushMs);
+    if (client->sender.WasOverrun()) {
+        server.Log("client dropped: could not keep up (%u bytes queued at most)",
+                   static_cast<unsigned>(client->sender.GetPeakBytes()));
     }
     delete client;
     return 0;
 }
 
-void CTestGameServer::Serve(Client& client)
+bool CTestGameServer::ReadGreeting(Client& client)
 {
     std::vector<uint8_t> greeting;
     if (!client.channel.ReadGreeting(greeting, 256, kGreetingWaitMs) || greeting.size() != GAME_GREETING_SIZE ||
         std::memcmp(greeting.data(), GAME_GREETING, GAME_GREETING_SIZE) != 0) {
         Log("greeting refused (%u bytes)", static_cast<unsigned>(greeting.size()));
-        return;
+        return false;
     }
     Log("greeting accepted");
+    return true;
+}
+
+void CTestGameServer::Refuse(Client& client)
+{
+    WireMessage request;
+    if (!ReadGreeting(client) || client.channel.Read(request, kGreetingWaitMs) != WireReadResult::kMessage) return;
+    Log("connection refused: %d connections served", m_options.maxClients);
+    if (request.responseExpected) {
+        client.sender.Reply(request.sequence, RC_SERVER_TEXT, kServerFullText, sizeof kServerFullText);
+    }
+    client.sender.CloseAfterQueued();
+}
+
+bool CTestGameServer::IsEntered(const Client& client)
+{
+    CPvkAutoLock lock(&m_lock);
+    return client.entered;
+}
+
+void CTestGameServer::Serve(Client& client)
+{
+    if (!ReadGreeting(client)) return;
     for (;;) {
         WireMessage request;
-        const WireReadResult result = client.channel.Read(request, -1);
+        // Only a connection at a table may stay silent.
+        const WireReadResult result = client.channel.Read(request, IsEntered(client) ? -1 : m_options.idleTimeoutMs);
         if (result != WireReadResult::kMessage) {
-            Log(result == WireReadResult::kBroken ? "frame rejected, connection dropped" : "connection closed");
+            Log(result == WireReadResult::kBroken    ? "frame rejected, connection dropped"
+                : result == WireReadResult::kTimeout ? "idle connection not at a table closed"
+                                                     : "connection closed");
             return;
         }
         Log("request %u seq %u length %u%s", request.id, request.sequence, static_cast<unsigned>(request.data.size()),
@@ -138,7 +216,7 @@ void CTestGameServer::Serve(Client& client)
         uint32_t code = RC_UNSUPPORTED;
         Body body;
         Handle(client, request, code, body);
-        client.lastBodies[request.id] = request.data;
+        if (m_options.testHooks) client.lastBodies.Keep(request.id, request.data);
         if (request.responseExpected) Reply(client, request, code, std::move(body));
     }
 }
@@ -167,7 +245,7 @@ void CTestGameServer::Handle(Client& client, const WireMessage& request, uint32_
         break;
     case REQ_CHAT:
     case REQ_CALL_PLAYER:
-        RelayToTable(client, request.id, data.data(), static_cast<uint32_t>(data.size()), true);
+        RelayFrom(client, request.id, data.data(), static_cast<uint32_t>(data.size()));
         break;
     case REQ_TABLE_CHAT: {
         const auto chat = ReadBody<ChatRequestBody>(data);
@@ -176,7 +254,7 @@ void CTestGameServer::Handle(Client& client, const WireMessage& request, uint32_
         std::memcpy(notice + TABLE_CHAT_TYPE_OFFSET, &TABLE_CHAT_USER_LINE, 4);
         CopyTextField(reinterpret_cast<char*>(notice) + TABLE_CHAT_TEXT_OFFSET, TABLE_CHAT_BODY_SIZE - TABLE_CHAT_TEXT_OFFSET,
                       chat.text, sizeof chat.text);
-        RelayToTable(client, NTF_TABLE_CHAT, notice, sizeof notice, true);
+        RelayFrom(client, NTF_TABLE_CHAT, notice, sizeof notice);
         break;
     }
     case REQ_REPORT_LATENCY: {
@@ -185,14 +263,18 @@ void CTestGameServer::Handle(Client& client, const WireMessage& request, uint32_
         break;
     }
     case REQ_TEST_SCRIPT: {
+        if (!m_options.testHooks) break;
         const std::string line(data.begin(), std::find(data.begin(), data.end(), 0));
-        code = m_script.Add(line) ? RC_OK : RC_INVALID_PARAM;
+        CPvkAutoLock lock(&m_lock);
+        CServerScript& script = client.entered ? m_tableScripts[client.tableNo] : client.script;
+        code = script.Add(line) ? RC_OK : RC_INVALID_PARAM;
         break;
     }
     case REQ_TEST_LAST_BODY: {
-        const auto found = client.lastBodies.find(ReadBody<uint32_t>(data));
-        code = found == client.lastBodies.end() ? RC_NOT_FOUND : RC_OK;
-        if (found != client.lastBodies.end()) body = found->second;
+        if (!m_options.testHooks) break;
+        const Body* found = client.lastBodies.Find(ReadBody<uint32_t>(data));
+        code = found ? RC_OK : RC_NOT_FOUND;
+        if (found) body = *found;
         break;
     }
     default:
@@ -204,7 +286,7 @@ void CTestGameServer::Handle(Client& client, const WireMessage& request, uint32_
 void CTestGameServer::Reply(Client& client, const WireMessage& request, uint32_t code, Body body)
 {
     const bool scriptable = request.id != REQ_TEST_SCRIPT && request.id != REQ_TEST_LAST_BODY;
-    const ScriptAction action = scriptable ? m_script.Take(request.id) : ScriptAction{};
+    const ScriptAction action = scriptable ? TakeScript(client, request.id) : ScriptAction{};
     switch (action.verb) {
     case ScriptVerb::kDelay:
         Sleep(action.value);
@@ -214,7 +296,7 @@ void CTestGameServer::Reply(Client& client, const WireMessage& request, uint32_t
         return;
     case ScriptVerb::kClose:
         Log("connection closed instead of the reply to seq %u", request.sequence);
-        client.channel.Shutdown();
+        client.sender.CloseAfterQueued();
         return;
     case ScriptVerb::kText:
         code = RC_SERVER_TEXT;
@@ -238,7 +320,7 @@ void CTestGameServer::Reply(Client& client, const WireMessage& request, uint32_t
         CPvkByteBuffer frame;
         PvkBuildFrame(head, piece, sizeof piece, true, frame);
         frame.GetData(frame.GetSize() - 1)[0] ^= 0xFF;  // the CRC no longer matches
-        client.channel.SendRaw(frame.GetData(), frame.GetSize());
+        client.sender.Raw(frame.GetData(), frame.GetSize());
         Log("bad frame sent for seq %u", request.sequence);
         return;
     }
@@ -246,7 +328,17 @@ void CTestGameServer::Reply(Client& client, const WireMessage& request, uint32_t
         break;
     }
     Log("reply %u to seq %u length %u", code, request.sequence, static_cast<unsigned>(body.size()));
-    client.channel.Send(FRAME_KIND_RESPONSE, request.sequence, false, code, body.data(), static_cast<uint32_t>(body.size()));
+    client.sender.Reply(request.sequence, code, body.data(), static_cast<uint32_t>(body.size()));
+}
+
+ScriptAction CTestGameServer::TakeScript(Client& client, uint32_t requestId)
+{
+    ScriptAction action = client.script.Take(requestId);
+    if (action.verb != ScriptVerb::kNone) return action;
+    CPvkAutoLock lock(&m_lock);
+    if (!client.entered) return action;
+    const auto found = m_tableScripts.find(client.tableNo);
+    return found == m_tableScripts.end() ? action : found->second.Take(requestId);
 }
 
 CTestGameServer::Client* CTestGameServer::FindSeat(int32_t tableNo, int32_t chair)
@@ -295,6 +387,7 @@ void CTestGameServer::Enter(Client& client, const Body& data, uint32_t& code, Bo
     user.chairNo = enter.chairNo;
 
     CPvkAutoLock lock(&m_lock);
+    const int32_t oldTable = client.entered ? client.tableNo : -1;
     const bool lookerOn = enter.isLookerOn != 0;
     const bool validChair = enter.chairNo >= 0 && enter.chairNo < MAX_SEATS;
     const Client* holder = validChair ? FindSeat(enter.tableNo, enter.chairNo) : nullptr;
@@ -309,23 +402,30 @@ void CTestGameServer::Enter(Client& client, const Body& data, uint32_t& code, Bo
     client.chairNo = enter.chairNo;
     client.user = user;
     if (!lookerOn && !SeatInGame(client)) {
+        // Refused: at no table, so nothing it sends reaches this one.
         client.entered = false;
+        client.tableNo = -1;
+        client.chairNo = -1;
         code = RC_ENTER_FAILED;
+        FreeEmptyTables();
         return;
     }
     code = RC_ENTERED_USER_LIST;
     body = UserList(enter.tableNo);
     AppendGameState(client, body);
-    if (!lookerOn) RelayToTable(client, NTF_PLAYER_ENTERED, &user, sizeof user, false);
+    if (!lookerOn) PushToTable(client.tableNo, &client, NTF_PLAYER_ENTERED, &user, sizeof user);
+    if (oldTable != client.tableNo) FreeEmptyTables();
 }
 
 void CTestGameServer::LeaveTable(Client& client, const Body& data)
 {
     const auto leave = ReadBody<LeaveRequestBody>(data);
     CPvkAutoLock lock(&m_lock);
+    if (!client.entered) return;
     for (Client* other : m_clients) {
         if (other->entered && other->user.userId == leave.targetUserId && other->tableNo == client.tableNo) {
             RemoveFromTable(*other);
+            FreeEmptyTables();
             return;
         }
     }
@@ -336,25 +436,49 @@ void CTestGameServer::RemoveFromTable(Client& client)
 {
     if (!client.entered) return;
     client.entered = false;
-    if (!client.lookerOn && LeaveGameTable(client)) return;
-    if (client.lookerOn) {
-        RelayToTable(client, NTF_LOOKER_LEFT, &client.user.userId, 4, false);
-    } else {
+    const int32_t tableNo = client.tableNo;
+    const bool stays = !client.lookerOn && LeaveGameTable(client);
+    if (!stays && client.lookerOn) {
+        PushToTable(tableNo, &client, NTF_LOOKER_LEFT, &client.user.userId, 4);
+    } else if (!stays) {
         uint8_t notice[PLAYER_LEFT_BODY_SIZE] = {};
         std::memcpy(notice, &client.user.userId, 4);
         std::memcpy(notice + 4, &client.chairNo, 4);
-        std::memcpy(notice + PLAYER_LEFT_TABLE_OFFSET, &client.tableNo, 4);
-        RelayToTable(client, NTF_PLAYER_LEFT, notice, sizeof notice, false);
+        std::memcpy(notice + PLAYER_LEFT_TABLE_OFFSET, &tableNo, 4);
+        PushToTable(tableNo, &client, NTF_PLAYER_LEFT, notice, sizeof notice);
     }
+    client.tableNo = -1;
+    client.chairNo = -1;
 }
 
-// Pushes to every client at the sender's table, to the sender too when asked.
-void CTestGameServer::RelayToTable(const Client& from, uint32_t id, const void* data, uint32_t length, bool toSender)
+void CTestGameServer::PushToTable(int32_t tableNo, const Client* skip, uint32_t id, const void* data, uint32_t length)
+{
+    for (Client* other : m_clients) {
+        if (other->entered && other->tableNo == tableNo && other != skip) other->sender.Message(id, data, length);
+    }
+    Log("pushed %u to table %d", id, tableNo);
+}
+
+void CTestGameServer::RelayFrom(const Client& from, uint32_t id, const void* data, uint32_t length)
 {
     CPvkAutoLock lock(&m_lock);
-    for (Client* other : m_clients) {
-        if (!other->entered || other->tableNo != from.tableNo || (other == &from && !toSender)) continue;
-        other->channel.Send(FRAME_KIND_MESSAGE, other->channel.NextSequence(), false, id, data, length);
+    if (from.entered) PushToTable(from.tableNo, nullptr, id, data, length);
+}
+
+// Called with the lock held.
+void CTestGameServer::FreeEmptyTables()
+{
+    std::set<int32_t> used;
+    for (const Client* client : m_clients) {
+        if (client->entered) used.insert(client->tableNo);
     }
-    Log("pushed %u to table %d", id, from.tableNo);
+    for (const auto& [number, table] : m_tables) {
+        if (table->HasPlayers()) used.insert(number);
+    }
+    for (auto table = m_tables.begin(); table != m_tables.end();) {
+        table = used.count(table->first) ? std::next(table) : m_tables.erase(table);
+    }
+    for (auto script = m_tableScripts.begin(); script != m_tableScripts.end();) {
+        script = used.count(script->first) ? std::next(script) : m_tableScripts.erase(script);
+    }
 }

@@ -1,6 +1,6 @@
 // The test server's part of the game: the game's requests of the table's players and
 // looker-ons, answered and relayed through the table's game, and the bots' clock.
-#include "tools/server/GameServer.h"
+#include "tools/server/TestGameServer.h"
 
 #include "framework/GameNotifications.h"
 #include "framework/GameRequests.h"
@@ -165,6 +165,7 @@ void CTestGameServer::HandleGame(Client& client, const WireMessage& request, uin
         }
         break;
     case REQ_TEST_BOTS: {
+        if (!m_options.testHooks) break;
         const int32_t seated = table->AddBots(static_cast<int>(ReadBody<uint32_t>(data)), true);
         code = RC_OK;
         body = ToBody(seated);
@@ -179,7 +180,7 @@ void CTestGameServer::ToPlayer(int table, int chair, uint32_t id, const void* da
 {
     CPvkAutoLock lock(&m_lock);
     if (Client* seated = FindSeat(table, chair)) {
-        seated->channel.Send(FRAME_KIND_MESSAGE, seated->channel.NextSequence(), false, id, data, length);
+        seated->sender.Message(id, data, length);
     }
 }
 
@@ -190,7 +191,7 @@ void CTestGameServer::ToLookers(int table, int chair, uint32_t id, const void* d
     for (Client* other : m_clients) {
         if (!other->entered || !other->lookerOn || other->tableNo != table || other->chairNo != chair) continue;
         if (allowed && !allowed->count(other->user.userId)) continue;
-        other->channel.Send(FRAME_KIND_MESSAGE, other->channel.NextSequence(), false, id, data, length);
+        other->sender.Message(id, data, length);
     }
 }
 
@@ -201,6 +202,7 @@ DWORD WINAPI CTestGameServer::BotThread(void* parameter)
         Sleep(kBotTickMs);
         CPvkAutoLock lock(&server->m_lock);
         for (auto& [number, table] : server->m_tables) table->Tick();
+        server->FreeEmptyTables();  // a game's end lets go of the players who had dropped
     }
     return 0;
 }

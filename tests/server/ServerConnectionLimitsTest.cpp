@@ -1,0 +1,161 @@
+// The server process under clients that misbehave: one that stops reading, one that never
+// enters, more connections than it serves.
+#include "TestClient.h"
+
+#include "framework/GameRequests.h"
+#include "tests/TestKey.h"
+#include "tools/server/ServerProcess.h"
+#include "tools/server/TestGameServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// One version check; its time in ms, or -1 when it failed.
+int RoundTripMs(CTestClient& client, int timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    WireMessage reply;
+    if (!client.Request(REQ_CHECK_VERSION, nullptr, 0, reply, timeoutMs) || reply.id != RC_OK) return -1;
+    return static_cast<int>(GetTickCount() - start);
+}
+
+// A chat of its own size: the server relays it to the whole table, the sender included.
+bool PostChat(CTestClient& client, size_t size)
+{
+    const std::vector<uint8_t> chat(size, 0x41);
+    return client.Post(REQ_CHAT, chat.data(), static_cast<uint32_t>(chat.size()));
+}
+
+// Takes the pushes already received (the relays of the own chats); false if the stream ended.
+bool DrainPushes(CTestClient& client)
+{
+    WireMessage push;
+    while (client.NextPush(push, 0)) {
+    }
+    return client.LastResult() == WireReadResult::kTimeout;
+}
+
+}  // namespace
+
+TEST(ServerConnections, AClientThatStopsReadingStallsNoOneAndIsCutOff)
+{
+    CServerProcess server;
+    ASSERT_TRUE(server.Start(kTestMessageKeyHex));
+    CTestClient stalled, sender, other;
+    ASSERT_TRUE(stalled.Connect(server.GetPort()));
+    ASSERT_TRUE(sender.Connect(server.GetPort()));
+    ASSERT_TRUE(other.Connect(server.GetPort()));
+    ASSERT_EQ(stalled.Enter(801, 9, 0, true), RC_ENTERED_USER_LIST);
+    ASSERT_EQ(sender.Enter(802, 9, 1, true), RC_ENTERED_USER_LIST);
+    ASSERT_EQ(other.Enter(803, 10, 0, true), RC_ENTERED_USER_LIST);  // at another table
+    const int quietMs = RoundTripMs(other, 5000);
+    ASSERT_GE(quietMs, 0);
+
+    // Relays fill the stalled client's socket buffers, then what the server queues for it,
+    // until it is past the bound. All the while the others go on as before: the sender, a
+    // client at another table, and a client that connects meanwhile.
+    constexpr size_t kChat = 1024 * 1024;
+    constexpr int kRelays = 24;
+    constexpr int kJoinAt = 6;
+    int slowestMs = 0;
+    int joinMs = -1;
+    CTestClient newcomer;
+    for (int i = 0; i < kRelays; ++i) {
+        ASSERT_TRUE(PostChat(sender, kChat));
+        ASSERT_GE(RoundTripMs(sender, 10000), 0) << "relay " << i << " held up the sender";
+        ASSERT_TRUE(DrainPushes(sender));
+        const int otherMs = RoundTripMs(other, 5000);
+        ASSERT_GE(otherMs, 0) << "relay " << i << " held up another table";
+        slowestMs = std::max(slowestMs, otherMs);
+        if (i == kJoinAt) {
+            const DWORD joinStart = GetTickCount();
+            ASSERT_TRUE(newcomer.Connect(server.GetPort()));
+            ASSERT_EQ(newcomer.Enter(804, 11, 0, true), RC_ENTERED_USER_LIST);
+            joinMs = static_cast<int>(GetTickCount() - joinStart);
+        }
+    }
+    std::printf("round trip of a client at another table: %d ms quiet, at most %d ms beside a stalled reader; "
+                "a client connects and enters in %d ms\n", quietMs, slowestMs, joinMs);
+    EXPECT_LT(slowestMs, 2000);
+    EXPECT_LT(joinMs, 2000);
+
+    // Cut off: once it reads, its stream ends short of everything relayed to it.
+    int relays = 0;
+    WireMessage push;
+    while (stalled.NextPush(push, 10000)) relays += push.id == REQ_CHAT ? 1 : 0;
+    EXPECT_EQ(stalled.LastResult(), WireReadResult::kClosed);
+    std::printf("the stalled client got %d of %d relays of %u bytes before it was cut off\n", relays, kRelays,
+                static_cast<unsigned>(kChat));
+    EXPECT_LT(relays, kRelays);
+    EXPECT_GE(RoundTripMs(newcomer, 5000), 0);
+}
+
+TEST(ServerConnections, AConnectionNotAtATableIsClosedWhenIdle)
+{
+    CServerProcess server;
+    ASSERT_TRUE(server.Start(kTestMessageKeyHex, "--idle-timeout 400"));
+    CTestClient silent, busy, seated;
+    ASSERT_TRUE(silent.Connect(server.GetPort()));
+    ASSERT_TRUE(seated.Connect(server.GetPort()));
+    ASSERT_EQ(seated.Enter(811, 3, 0), RC_ENTERED_USER_LIST);
+
+    const DWORD start = GetTickCount();
+    WireMessage push;
+    EXPECT_FALSE(silent.NextPush(push, 5000));
+    EXPECT_EQ(silent.LastResult(), WireReadResult::kClosed);
+    const int closedMs = static_cast<int>(GetTickCount() - start);
+    EXPECT_GE(closedMs, 300);
+    EXPECT_LT(closedMs, 3000);
+
+    // The limit runs from the last message, not from the connection.
+    ASSERT_TRUE(busy.Connect(server.GetPort()));
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(busy.NextPush(push, 200));
+        ASSERT_EQ(busy.LastResult(), WireReadResult::kTimeout) << i;
+        ASSERT_GE(RoundTripMs(busy, 5000), 0) << i;
+    }
+    // A connection at a table may stay silent.
+    EXPECT_FALSE(seated.NextPush(push, 1000));
+    EXPECT_EQ(seated.LastResult(), WireReadResult::kTimeout);
+    EXPECT_GE(RoundTripMs(seated, 5000), 0);
+}
+
+TEST(ServerConnections, ConnectionsOverTheLimitAreToldSoAndClosed)
+{
+    CServerProcess server;
+    ASSERT_TRUE(server.Start(kTestMessageKeyHex, "--max-clients 2"));
+    auto first = std::make_unique<CTestClient>();
+    CTestClient second, third;
+    ASSERT_TRUE(first->Connect(server.GetPort()));
+    ASSERT_TRUE(second.Connect(server.GetPort()));
+    ASSERT_GE(RoundTripMs(*first, 5000), 0);
+    ASSERT_GE(RoundTripMs(second, 5000), 0);
+
+    ASSERT_TRUE(third.Connect(server.GetPort()));
+    WireMessage reply;
+    ASSERT_TRUE(third.Request(REQ_CHECK_VERSION, nullptr, 0, reply));
+    EXPECT_EQ(reply.id, RC_SERVER_TEXT);
+    EXPECT_STREQ(reinterpret_cast<const char*>(reply.data.data()), "服务器连接已满，请稍后再试");
+    WireMessage push;
+    EXPECT_FALSE(third.NextPush(push, 5000));
+    EXPECT_EQ(third.LastResult(), WireReadResult::kClosed);
+
+    // A place that comes free is served again.
+    first.reset();
+    bool served = false;
+    for (const DWORD start = GetTickCount(); !served && GetTickCount() - start < 5000;) {
+        CTestClient next;
+        ASSERT_TRUE(next.Connect(server.GetPort()));
+        ASSERT_TRUE(next.Request(REQ_CHECK_VERSION, nullptr, 0, reply));
+        served = reply.id == RC_OK;
+    }
+    EXPECT_TRUE(served);
+    EXPECT_GE(RoundTripMs(second, 5000), 0);
+}

@@ -1,0 +1,168 @@
+// The server process keeps clients to their own table: a refused enter leaves a client at
+// none, a table no one is at is let go, and the test hooks reach the caller's table only.
+#include "TestClient.h"
+
+#include "framework/GameNotifications.h"
+#include "framework/GameRequests.h"
+#include "rules/protocol/GameRecords.h"
+#include "tests/TestKey.h"
+#include "tools/server/ServerProcess.h"
+#include "tools/server/TestGameServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every push received before the reply to a request sent now.
+std::vector<WireMessage> PushesSoFar(CTestClient& client)
+{
+    WireMessage reply;
+    EXPECT_TRUE(client.Request(REQ_CHECK_VERSION, nullptr, 0, reply));
+    std::vector<WireMessage> pushes;
+    WireMessage push;
+    while (client.NextPush(push, 0)) pushes.push_back(std::move(push));
+    return pushes;
+}
+
+int CountOf(const std::vector<WireMessage>& pushes, uint32_t id)
+{
+    int count = 0;
+    for (const WireMessage& push : pushes) count += push.id == id ? 1 : 0;
+    return count;
+}
+
+bool Leave(CTestClient& client, int targetUserId)
+{
+    LeaveRequestBody leave = {};
+    leave.targetUserId = targetUserId;
+    return client.Post(REQ_LEAVE_TABLE, &leave, sizeof leave);
+}
+
+// Presses Start at chair 0 of table 5 and waits for the deal; the own hand.
+std::vector<int32_t> StartAndTakeHand(CTestClient& client, int userId)
+{
+    SeatAddressBody start = {};
+    start.seat = {userId, 0, 5, 0};
+    EXPECT_TRUE(client.Post(REQ_START_GAME, &start, sizeof start));
+    WireMessage push;
+    while (client.NextPush(push, 5000)) {
+        if (push.id != NTF_GAME_START) continue;
+        GameStartRecord record = {};
+        EXPECT_EQ(push.data.size(), sizeof record);
+        std::memcpy(&record, push.data.data(), std::min(push.data.size(), sizeof record));
+        return std::vector<int32_t>(record.OwnHand, record.OwnHand + RECORD_HAND_SLOTS);
+    }
+    ADD_FAILURE() << "no deal";
+    return {};
+}
+
+}  // namespace
+
+TEST(ServerTablePlaces, AClientWhoseEnterWasRefusedIsAtNoTable)
+{
+    // Bots hold chairs 1 and 2 once the first player sits down: no client holds them, but
+    // they are not free.
+    CServerProcess server;
+    ASSERT_TRUE(server.Start(kTestMessageKeyHex, "--bots 2 --bot-delay 100000"));
+    CTestClient seated, refused, later;
+    ASSERT_TRUE(seated.Connect(server.GetPort()));
+    ASSERT_TRUE(refused.Connect(server.GetPort()));
+    ASSERT_TRUE(later.Connect(server.GetPort()));
+    ASSERT_EQ(seated.Enter(821, 4, 0), RC_ENTERED_USER_LIST);
+    PushesSoFar(seated);
+    for (int chair : {1, 0}) ASSERT_EQ(refused.Enter(822, 4, chair), RC_ENTER_FAILED) << chair;
+
+    const char chat[] = "hello";
+    ASSERT_TRUE(refused.Post(REQ_CHAT, chat, sizeof chat));
+    ASSERT_TRUE(refused.Post(REQ_CALL_PLAYER, chat, sizeof chat));
+    ASSERT_TRUE(Leave(refused, 821));
+    EXPECT_TRUE(PushesSoFar(refused).empty());
+    const std::vector<WireMessage> pushes = PushesSoFar(seated);
+    EXPECT_TRUE(pushes.empty()) << pushes.size() << " pushes, the first " << pushes.front().id;
+
+    // The seated player is still there: its chair is not free, and its own chat reaches it.
+    EXPECT_EQ(later.Enter(823, 4, 0), RC_ENTER_FAILED);
+    ASSERT_TRUE(seated.Post(REQ_CHAT, chat, sizeof chat));
+    EXPECT_EQ(CountOf(PushesSoFar(seated), REQ_CHAT), 1);
+}
+
+TEST(ServerTablePlaces, ATableNoOneIsAtIsFreedAndDealsAfresh)
+{
+    // Every table deals from the same seed: a table made anew deals the first hand again.
+    CServerProcess server;
+    ASSERT_TRUE(server.Start(kTestMessageKeyHex, "--bots 2 --bot-delay 100000 --seed 5"));
+    CTestClient player;
+    ASSERT_TRUE(player.Connect(server.GetPort()));
+    ASSERT_EQ(player.Enter(831, 5, 0), RC_ENTERED_USER_LIST);
+    const std::vector<int32_t> first = StartAndTakeHand(player, 831);
+    ASSERT_FALSE(first.empty());
+
+    ASSERT_TRUE(Leave(player, 831));  // bots alone stay behind
+    ASSERT_EQ(player.Enter(831, 5, 0), RC_ENTERED_USER_LIST);
+    EXPECT_EQ(StartAndTakeHand(player, 831), first);
+
+    // A looker-on keeps the table: the next deal is the table's second.
+    CTestClient looker;
+    ASSERT_TRUE(looker.Connect(server.GetPort()));
+    ASSERT_EQ(looker.Enter(832, 5, 0, true), RC_ENTERED_USER_LIST);
+    ASSERT_TRUE(Leave(player, 831));
+    ASSERT_EQ(player.Enter(831, 5, 0), RC_ENTERED_USER_LIST);
+    const std::vector<int32_t> second = StartAndTakeHand(player, 831);
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(second, first);
+}
+
+TEST(ServerTablePlaces, TestHooksNeedTheirOptionAndReachTheCallersTableOnly)
+{
+    {
+        CServerProcess server;
+        ASSERT_TRUE(server.Start(kTestMessageKeyHex, "--bots 1"));
+        CTestClient client;
+        ASSERT_TRUE(client.Connect(server.GetPort()));
+        ASSERT_EQ(client.Enter(841, 1, 0), RC_ENTERED_USER_LIST);
+        const std::string line = "201001 text no";
+        const uint32_t id = REQ_CHECK_VERSION;
+        const uint32_t count = 1;
+        const struct {
+            uint32_t id;
+            const void* body;
+            uint32_t length;
+        } hooks[] = {{REQ_TEST_SCRIPT, line.c_str(), static_cast<uint32_t>(line.size() + 1)},
+                     {REQ_TEST_LAST_BODY, &id, sizeof id},
+                     {REQ_TEST_BOTS, &count, sizeof count}};
+        for (const auto& hook : hooks) {
+            WireMessage reply;
+            ASSERT_TRUE(client.Request(hook.id, hook.body, hook.length, reply));
+            EXPECT_EQ(reply.id, RC_UNSUPPORTED) << hook.id;
+        }
+        WireMessage reply;
+        ASSERT_TRUE(client.Request(REQ_CHECK_VERSION, nullptr, 0, reply));
+        EXPECT_EQ(reply.id, RC_OK);
+    }
+
+    CServerProcess server;
+    ASSERT_TRUE(server.Start(kTestMessageKeyHex, "--test-hooks"));
+    CTestClient scripter, sameTable, otherTable, nowhere;
+    for (CTestClient* client : {&scripter, &sameTable, &otherTable, &nowhere}) ASSERT_TRUE(client->Connect(server.GetPort()));
+    ASSERT_EQ(scripter.Enter(851, 1, 0, true), RC_ENTERED_USER_LIST);
+    ASSERT_EQ(sameTable.Enter(852, 1, 1, true), RC_ENTERED_USER_LIST);
+    ASSERT_EQ(otherTable.Enter(853, 2, 1, true), RC_ENTERED_USER_LIST);
+    ASSERT_TRUE(scripter.Script("201001 text 稍后"));
+    WireMessage reply;
+    for (CTestClient* client : {&otherTable, &nowhere}) {
+        ASSERT_TRUE(client->Request(REQ_CHECK_VERSION, nullptr, 0, reply));
+        EXPECT_EQ(reply.id, RC_OK);
+    }
+    ASSERT_TRUE(sameTable.Request(REQ_CHECK_VERSION, nullptr, 0, reply));
+    EXPECT_EQ(reply.id, RC_SERVER_TEXT);
+    // Before it is at a table, a client scripts its own replies only.
+    ASSERT_TRUE(nowhere.Script("201001 text 稍后"));
+    ASSERT_TRUE(otherTable.Request(REQ_CHECK_VERSION, nullptr, 0, reply));
+    EXPECT_EQ(reply.id, RC_OK);
+    ASSERT_TRUE(nowhere.Request(REQ_CHECK_VERSION, nullptr, 0, reply));
+    EXPECT_EQ(reply.id, RC_SERVER_TEXT);
+}
