@@ -1,5 +1,6 @@
 #include "framework/GameApp.h"
 
+#include "framework/GameFrameWnd.h"
 #include "framework/GameUtil.h"
 
 CGameApp* CGameApp::GetCurrent()
@@ -14,13 +15,18 @@ CGameApp::CGameApp(const char* gameCode, int defaultPort, int versionMajor, int 
       m_versionMajor(versionMajor),
       m_versionMinor(versionMinor)
 {
+    m_smallScreen = GetSystemMetrics(SM_CYSCREEN) <= 600;
     m_portraits32.Create(32, 32, ILC_COLORDDB | ILC_MASK, 4, 1);
     m_portraits16.Create(16, 16, ILC_COLORDDB | ILC_MASK, 4, 1);
 }
 
 CGameApp::~CGameApp()
 {
+    FreeSignRequests();
+    if (m_relaunchOnExit) Relaunch();
     SecureZeroMemory(m_messageKey.bytes, sizeof m_messageKey.bytes);
+    SecureZeroMemory(m_hallKey.bytes, sizeof m_hallKey.bytes);
+    if (m_richEdit20) FreeLibrary(m_richEdit20);
 }
 
 CString CGameApp::GetGameIniPath() const
@@ -40,7 +46,9 @@ CString CGameApp::GetHallIniPath() const
 bool CGameApp::LoadKeys(CString& error)
 {
     m_messageKeyLoaded = LoadKeySetting(GetGameIniPath(), KEY_MESSAGE, m_messageKey, error);
-    return m_messageKeyLoaded;
+    if (!m_messageKeyLoaded) return false;
+    m_hallKeyLoaded = LoadKeySetting(GetGameIniPath(), KEY_HALL, m_hallKey, error);
+    return m_hallKeyLoaded;
 }
 
 void* CGameApp::GetGameInfoRecord()
@@ -63,12 +71,40 @@ BOOL CGameApp::IsSafeBoxEnabled()
     return !m_launch.isLookerOn && (m_room.roomOptions & ROOM_OPTION_SILVER) && (m_room.roomFlags & ROOM_FLAG_SAFE_BOX);
 }
 
-void CGameApp::PromptSilverTooLow(const uint8_t*, int) {}
+BOOL CGameApp::IsGamePlaying()
+{
+    CGameFrameWnd* frame = CGameFrameWnd::GetMainFrame();
+    CGameTableHooks* table = frame ? frame->GetTableView() : nullptr;
+    return table && table->IsClockRunning();
+}
 
-void CGameApp::PromptSilverTooHigh(const uint8_t*, int) {}
+CGameNotifyHandler* CGameApp::GetNotifyHandler()
+{
+    return nullptr;
+}
 
-void CGameApp::InitTableIdleTimeout() {}
+void CGameApp::PlaySound(UINT, DWORD) {}
 
-void CGameApp::StopTableIdleTimer() {}
+void CGameApp::InitTableIdleTimeout()
+{
+    CGameFrameWnd* frame = CGameFrameWnd::GetMainFrame();
+    if (CGameTableHooks* table = frame ? frame->GetTableView() : nullptr) table->InitIdleTimeout();
+}
 
-void CGameApp::AddChatLine(const char*) {}
+void CGameApp::StopTableIdleTimer()
+{
+    CGameFrameWnd* frame = CGameFrameWnd::GetMainFrame();
+    if (CGameTableHooks* table = frame ? frame->GetTableView() : nullptr) table->StopIdleTimer();
+}
+
+void CGameApp::ResetTablePane()
+{
+    CGameFrameWnd* frame = CGameFrameWnd::GetMainFrame();
+    if (CGameTableHooks* table = frame ? frame->GetTableView() : nullptr) table->ResetTable();
+}
+
+void CGameApp::AddChatLine(const char* text)
+{
+    CGameFrameWnd* frame = CGameFrameWnd::GetMainFrame();
+    if (CGameChatHooks* chat = frame ? frame->GetChatView() : nullptr) chat->AppendChatLine(text);
+}

@@ -9,11 +9,16 @@
 #include "framework/GameKeySettings.h"
 #include "framework/GameRecords.h"
 #include "framework/LaunchContext.h"
+#include "net/PvkLock.h"
 #include "platform/mfc/CImageList.h"
+#include "platform/mfc/CList.h"
+#include "rules/protocol/HallLink.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afx.h"
 
+class CGameCommThread;
 class CGameConnection;
+class CGameNotifyHandler;
 
 class CGameApp : public CWinApp {
 public:
@@ -24,6 +29,68 @@ public:
     ~CGameApp() override;
     CGameApp(const CGameApp&) = delete;
     CGameApp& operator=(const CGameApp&) = delete;
+
+    // --- Start-up and shutdown ---
+    static constexpr DWORD LOG_FLAGS = 0xA001D;
+    static constexpr DWORD START_FAILURE_PAUSE_MS = 3000;
+    static constexpr DWORD COMM_THREAD_STOP_MS = 1000;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    // The start-up chain for a given command line (InitInstance passes the process's).
+    BOOL StartUp(const char* commandLine);
+    bool StartCommThread();
+    // Takes a started communication thread as the running one; false when it cannot be held.
+    bool AdoptCommThread(CGameCommThread* thread);
+    // Ends the running thread within COMM_THREAD_STOP_MS, else terminates it; false then.
+    bool StopCommThread();
+    // The running communication thread's id, 0 when none runs.
+    DWORD GetCommThreadId() const;
+    bool ConnectGameServer();
+    virtual void CloseConnection();
+    virtual void LeaveAndDisconnect();
+    // Wait texts of the communication thread's dialog (nothing when it does not run).
+    void ShowWaitText(const char* text, BOOL show);
+    bool ShowWaitTextFor(const char* text, int seconds);
+    void SetRelaunchOnExit(BOOL relaunch) { m_relaunchOnExit = relaunch; }
+    BOOL IsSmallScreen() const { return m_smallScreen; }
+    void SetDroppedWhilePlaying(BOOL dropped) { m_droppedWhilePlaying = dropped; }
+    int GetRequiredMajor() const { return m_requiredMajor; }
+    int GetRequiredMinor() const { return m_requiredMinor; }
+
+    // --- The game's objects ---
+    // Whether the table pane's turn clock runs; 0 without a table pane.
+    virtual BOOL IsGamePlaying();
+    virtual CGameNotifyHandler* GetNotifyHandler();
+    virtual void PlaySound(UINT soundId, DWORD flags);
+    virtual int GetMaxPlayers() { return MAX_SEATS; }
+    // Called after a money update.
+    virtual void OnUserMoneyChanged() {}
+
+    // --- Hall link ---
+    // Tells the communication thread and the hall the main window.
+    void AnnounceMainWindow(HWND mainWnd);
+    void ReportToHall(HWND senderWnd);
+    // The hall's sign for the own user, empty when the hall does not answer within 6 s.
+    CString RequestHallSign();
+    // The address, with the hall's sign appended when asked for and allowed for its host.
+    virtual CString MakeUrl(const char* address, BOOL sign);
+    // The hosts that may receive the hall's sign. The list comes with the web panes; until
+    // then no host may.
+    virtual bool IsSignAllowedHost(const char* host);
+    void FreeSignRequests();
+    // A sign reply record from the hall (the connecting dialog's WM_COPYDATA).
+    bool AcceptSignReply(const COPYDATASTRUCT* data);
+    int FindNeighbourRoom(bool previous);
+    bool RequestRoomSwitch(int targetRoomId);
+    virtual bool SwitchToPrevRoom();
+    virtual bool SwitchToNextRoom();
+    bool PostToHallFrame(UINT message, WPARAM wParam, LPARAM lParam);
+    // Checks and deciphers one incoming hall record into plain (whole blocks); false for a
+    // record of another type, too short, not whole blocks, or without a hall key.
+    bool DecipherHallRecord(ULONG_PTR type, const void* payload, DWORD length, std::vector<uint8_t>& plain) const;
+    // A looker-on announced by the hall into the first free record; null when all are used.
+    UserRecord* AddLookerOn(const UserRecord& user);
 
     // --- Launch string ---
     // Fills the launch context from the process command line; without a launch string it
@@ -63,8 +130,10 @@ public:
     CString GetGameIniPath() const;
     // The hall's settings file, "<hall dir>RariVero.ini" (its [PROXY] section).
     CString GetHallIniPath() const;
-    // Reads the message key from the game's settings file; false with the reason in error.
+    // Reads the message and hall keys from the game's settings file; false with the reason
+    // in error.
     bool LoadKeys(CString& error);
+    bool IsHallKeyLoaded() const { return m_hallKeyLoaded; }
     const GameKey& GetMessageKey() const { return m_messageKey; }
     bool IsMessageKeyLoaded() const { return m_messageKeyLoaded; }
 
@@ -80,16 +149,51 @@ public:
     // A player in a silver room whose flags allow the safe box.
     virtual BOOL IsSafeBoxEnabled();
 
-    // Hooks of the requests into the panes and boxes that the frame window brings; until a
-    // frame with those panes exists there is nobody to tell, and they do nothing.
     // The silver of the own user is below (above) the room's bounds (reply data of the code).
     virtual void PromptSilverTooLow(const uint8_t* data, int length);
     virtual void PromptSilverTooHigh(const uint8_t* data, int length);
-    // The table pane's idle time-out: armed on entering as a player, stopped on a start.
+    // The table pane's idle time-out (through the main frame's table pane, when there is one):
+    // armed on entering as a player, stopped on a start.
     virtual void InitTableIdleTimeout();
     virtual void StopTableIdleTimer();
-    // Appends a line with chat markup to the chat pane.
+    // Appends a line with chat markup to the main frame's chat pane, when there is one.
     virtual void AddChatLine(const char* text);
+    virtual void ShowSubsidyConfigError(BOOL success, const char* serverText);
+    virtual void ShowSubsidyResult(BOOL success, const char* serverText, int amount);
+
+    // --- Services ---
+    // [SKIN] Path of the game's settings file, empty when absent.
+    CString GetSkinIniPath() const;
+    CString GetUserDataPath() const;
+    // "<program dir>temp\", made when missing.
+    CString GetTempDir() const;
+    CString GetRulesUrl() const;
+    CString GetSkinWebUrl() const;
+    CString GetAdvertUrl() const;
+    CString GetAreaName() const;
+    CString GetRoomName() const;
+    CString GetNoticeHost() const;
+    int GetAreaId() const { return m_room.areaId; }
+    BOOL IsSilverRoom() const { return (m_room.roomOptions & ROOM_OPTION_SILVER) != 0; }
+    BOOL IsLeaveLocked() const { return (m_room.roomOptions & ROOM_OPTION_NO_LEAVE_IN_GAME) != 0; }
+    BOOL IsRandomSeatRoom() const { return (m_room.roomFlags & ROOM_FLAG_RANDOM_SEATING) != 0; }
+    BOOL IsHiddenTableRoom() const { return (m_room.roomFlags & ROOM_FLAG_HIDDEN_TABLES) != 0; }
+    BOOL HasRoomFlag6() const { return (m_room.roomFlags & ROOM_FLAG_MANAGED_LEAVE) != 0; }
+    BOOL AllowsTableChange() const { return (m_room.roomFlags & ROOM_FLAG_TABLE_CHANGE) != 0; }
+    // Countdown boxes owned by the main window and titled with the game title. Every text
+    // shown goes to the log as well.
+    virtual int ShowModalBox(const char* text, const char* ok, const char* cancel, int& countdown, int type,
+                             int extraHeight, int extraWidth, BOOL hideCancel, BOOL focusOk);
+    virtual void ShowModelessBox(const char* text, const char* ok, const char* cancel, int countdown, int type,
+                                 int extraHeight, int extraWidth, BOOL hideCancel, BOOL focusOk);
+    virtual void ShowModelessUrlBox(const char* text, const char* ok, const char* cancel, const char* address,
+                                    BOOL sign, int countdown, int type, int extraHeight, int extraWidth,
+                                    BOOL hideCancel, BOOL focusOk);
+    // Opens the address in the browser on a worker thread.
+    void OpenUrl(const char* address, BOOL sign);
+    // The same at once, on the calling thread (a box's OK).
+    void OpenUrlNow(const char* address, BOOL sign);
+    virtual void ListSoundFolders(CStringList& list0, CStringList& list1);
 
     // --- Records ---
     const RoomInfo& GetRoomInfo() const { return m_room; }
@@ -145,8 +249,14 @@ public:
 protected:
     // The question asked when the program was not started by the hall; true for Yes.
     virtual bool AskStartHall();
+    // The skin at start and at the end; the skin manager comes with its own piece.
+    virtual void LoadSkin();
+    virtual void UnloadSkin();
+    // A stop-icon message box of a start-up failure.
+    virtual void ShowStopBox(const char* text);
 
 private:
+    void ResetTablePane();
     void ApplyMoneyNotice(const void* data, int length, int chairOffset);
     // The own table number and the table's player count of a new seat list; every seat empty.
     void MoveToTable(int32_t tableNo, int playerCount);
@@ -162,6 +272,20 @@ private:
     BOOL m_playEnabled = FALSE;
     GameKey m_messageKey;
     bool m_messageKeyLoaded = false;
+    GameKey m_hallKey;
+    bool m_hallKeyLoaded = false;
+    BOOL m_smallScreen = FALSE;
+    BOOL m_relaunchOnExit = FALSE;
+    BOOL m_droppedWhilePlaying = FALSE;
+    int m_requiredMajor = 0;
+    int m_requiredMinor = 0;
+    HANDLE m_commThreadHandle = nullptr;  // our own: the thread's object deletes its handle
+    DWORD m_commThreadId = 0;
+    bool m_oleInitialized = false;
+    bool m_socketsStarted = false;
+    HMODULE m_richEdit20 = nullptr;
+    std::vector<SignRequest*> m_signRequests;
+    CPvkCriticalSection m_signLock;
 
     LaunchContext m_launch;
     RoomInfo m_room = {};

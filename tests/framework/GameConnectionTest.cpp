@@ -40,6 +40,7 @@ protected:
         PvkRegisterSocketWindowClass();  // the application's part at start-up
         ASSERT_TRUE(m_server.Start(kTestMessageKeyHex, "--test-hooks"));
         ASSERT_TRUE(WritePrivateProfileStringA(KEY_SETTINGS_SECTION, KEY_MESSAGE, kTestMessageKeyHex, m_app.GetGameIniPath()));
+        ASSERT_TRUE(WritePrivateProfileStringA(KEY_SETTINGS_SECTION, KEY_HALL, kTestHallKeyHex, m_app.GetGameIniPath()));
         CString error;
         ASSERT_TRUE(m_app.LoadKeys(error)) << error.GetString();
         ASSERT_TRUE(m_connection.InitCipher());

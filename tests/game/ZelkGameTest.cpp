@@ -35,6 +35,7 @@ protected:
         ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &winsock), 0);
         PvkRegisterSocketWindowClass();
         ASSERT_TRUE(WritePrivateProfileStringA(KEY_SETTINGS_SECTION, KEY_MESSAGE, kTestMessageKeyHex, m_app.GetGameIniPath()));
+        ASSERT_TRUE(WritePrivateProfileStringA(KEY_SETTINGS_SECTION, KEY_HALL, kTestHallKeyHex, m_app.GetGameIniPath()));
         CString error;
         ASSERT_TRUE(m_app.LoadKeys(error)) << error.GetString();
         ASSERT_TRUE(m_connection.InitCipher());

@@ -1,0 +1,10 @@
+#pragma once
+// Resource ids of the framework's dialog templates (Framework.rc).
+#define IDD_GAME_COMM 142
+#define IDC_COMM_WAIT_BAR 1008
+#define IDC_COMM_TEXT 1009
+
+#define IDD_GAME_MSGBOX 143
+#define IDC_MSGBOX_TEXT 1010
+#define IDC_MSGBOX_COUNTDOWN 1011
+#define IDC_MSGBOX_ICON 1012

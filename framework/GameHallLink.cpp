@@ -1,0 +1,93 @@
+#include "framework/GameHallLink.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+
+#include "net/PvkLog.h"
+
+bool IsFrameHallRecord(ULONG_PTR type)
+{
+    return type == COPYDATA_START_DATA || type == COPYDATA_LOOKER_ENTERED || type == COPYDATA_PLAYER_LEFT ||
+           type == COPYDATA_USER_DETAILS || type == COPYDATA_FRAME_HOOK;
+}
+
+uint32_t HallRecordMinimum(ULONG_PTR type)
+{
+    switch (type) {
+    case COPYDATA_START_DATA: return sizeof(RoomInfo) + sizeof(TableInfo);
+    case COPYDATA_LOOKER_ENTERED:
+    case COPYDATA_USER_DETAILS: return sizeof(UserRecord);
+    case COPYDATA_PLAYER_LEFT: return sizeof(HallLeaveNotice);
+    case COPYDATA_FRAME_HOOK: return HALL_CIPHER_BLOCK;
+    case COPYDATA_SIGN_REPLY: return sizeof(SignReply);
+    default: return 0;
+    }
+}
+
+bool IsReadableHallRecord(ULONG_PTR type, uint32_t length)
+{
+    const uint32_t minimum = HallRecordMinimum(type);
+    if (minimum == 0) return false;
+    if (length < minimum || length % HALL_CIPHER_BLOCK != 0) {
+        PvkLogPrintf("hall record type %u refused: %u bytes", static_cast<unsigned>(type), static_cast<unsigned>(length));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+// The length of the scheme prefix ("http://" or "https://"), 0 for any other address.
+size_t WebSchemeLength(const char* address)
+{
+    if (!address) return 0;
+    if (_strnicmp(address, "http://", 7) == 0) return 7;
+    if (_strnicmp(address, "https://", 8) == 0) return 8;
+    return 0;
+}
+}  // namespace
+
+bool IsWebAddress(const char* address)
+{
+    const size_t scheme = WebSchemeLength(address);
+    if (scheme == 0 || address[scheme] == '\0') return false;
+    // Nothing that could end the quoted parameter or start another command line.
+    for (const char* c = address; *c; ++c) {
+        if (static_cast<unsigned char>(*c) < 0x20 || *c == '"') return false;
+    }
+    return true;
+}
+
+CString GetAddressHost(const char* address)
+{
+    if (!IsWebAddress(address)) return CString();
+    const char* host = address + WebSchemeLength(address);
+    const size_t length = std::strcspn(host, ":/?#");
+    CString result(host, static_cast<int>(length));
+    // user@host: the host is what follows the last '@'.
+    const int at = result.ReverseFind('@');
+    if (at >= 0) result = result.Mid(at + 1);
+    result.MakeLower();
+    return result;
+}
+
+bool OpenWebAddress(const char* address)
+{
+    if (!IsWebAddress(address)) {
+        PvkLogWrite("address refused: not http or https");
+        return false;
+    }
+    CString parameter;
+    parameter.Format("\"%s\"", address);
+    if (reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, nullptr, "iexplore", parameter, nullptr, SW_SHOWNORMAL)) > 32) {
+        return true;
+    }
+    return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+}
+
+void AppendUrlQuery(CString& address, const char* query)
+{
+    if (!query || !*query) return;
+    address += address.Find('?') >= 0 ? "&" : "?";
+    address += query;
+}
