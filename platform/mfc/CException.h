@@ -1,6 +1,7 @@
 #pragma once
 // Exceptions of the class layer are thrown as heap objects; the handler calls Delete.
 #include <windows.h>
+#include <wtypes.h>
 
 #include "platform/mfc/CObject.h"
 
@@ -16,3 +17,15 @@ public:
     DWORD m_dwError;
     DWORD_PTR m_dwContext;
 };
+
+// A failed OLE call: its result code.
+class COleException : public CException {
+public:
+    explicit COleException(SCODE sc) : m_sc(sc) {}
+    SCODE m_sc;
+};
+
+[[noreturn]] inline void AfxThrowOleException(SCODE sc)
+{
+    throw new COleException(sc);
+}

@@ -1,5 +1,12 @@
 #include "platform/mfc/CRichEditCtrl.h"
 
+BOOL AfxInitRichEdit()
+{
+    // Kept loaded until the program ends: its controls may live that long.
+    static const HMODULE hRichEdit = ::LoadLibraryA("RICHED32.DLL");
+    return hRichEdit != nullptr;
+}
+
 void CRichEditCtrl::SetSel(long nStartChar, long nEndChar) const
 {
     CHARRANGE cr = {nStartChar, nEndChar};

@@ -7,6 +7,10 @@
 
 #include "platform/mfc/CWnd.h"
 
+// Loads the Rich Edit 1.0 library (its window class "RICHEDIT") once for the program; FALSE when
+// it cannot be loaded.
+BOOL AfxInitRichEdit();
+
 class CRichEditCtrl : public CWnd {
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
@@ -21,11 +25,19 @@ public:
     { SendMessage(EM_REPLACESEL, bCanUndo, reinterpret_cast<LPARAM>(lpszNewText)); }
     CString GetSelText() const;
     long GetTextLength() const { return static_cast<long>(SendMessage(WM_GETTEXTLENGTH)); }
+    // GTL_ flags; GTL_NUMCHARS gives the end's character position.
+    long GetTextLengthEx(DWORD dwFlags, UINT nCodePage = CP_ACP) const
+    {
+        GETTEXTLENGTHEX length = {dwFlags, nCodePage};
+        return static_cast<long>(SendMessage(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length)));
+    }
     DWORD GetEventMask() const { return static_cast<DWORD>(SendMessage(EM_GETEVENTMASK)); }
     DWORD SetEventMask(DWORD dwEventMask) const
     { return static_cast<DWORD>(SendMessage(EM_SETEVENTMASK, 0, static_cast<LPARAM>(dwEventMask))); }
     COLORREF SetBackgroundColor(BOOL bSysColor, COLORREF cr) const
     { return static_cast<COLORREF>(SendMessage(EM_SETBKGNDCOLOR, bSysColor, static_cast<LPARAM>(cr))); }
+    DWORD GetDefaultCharFormat(CHARFORMATA& cf) const
+    { return static_cast<DWORD>(SendMessage(EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf))); }
     BOOL SetDefaultCharFormat(CHARFORMATA& cf) const
     { return static_cast<BOOL>(SendMessage(EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf))); }
     BOOL SetSelectionCharFormat(CHARFORMATA& cf) const
