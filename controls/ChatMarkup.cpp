@@ -1,7 +1,8 @@
 #include "controls/ChatMarkup.h"
 
+#include "net/PvkTextField.h"
+
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -31,18 +32,11 @@ int NumberValue(std::string_view tag, size_t start, size_t limit = std::string_v
     return std::atoi(digits.c_str());
 }
 
-// Copies a value into a fixed field, cut so that no double-byte character is split.
+// A value into a fixed field: cut, never in the middle of a double-byte character.
 template <size_t N>
 void CopyCut(char (&field)[N], std::string_view value)
 {
-    size_t length = 0;
-    while (length < value.size()) {
-        const size_t step = IsDBCSLeadByteEx(936, static_cast<BYTE>(value[length])) ? 2 : 1;
-        if (length + step > N - 1 || length + step > value.size()) break;
-        length += step;
-    }
-    std::memcpy(field, value.data(), length);
-    field[length] = '\0';
+    CopyTextField(field, static_cast<int>(N), value.data(), static_cast<int>(value.size()));
 }
 
 ChatPieceLook ParseTag(std::string_view tag, LONG maxHeight, BOOL linksEnabled)
