@@ -1,6 +1,6 @@
 #include "TestClient.h"
 
-#include "framework/GameKeySettings.h"
+#include "net/PvkHexKey.h"
 #include "framework/GameRequests.h"
 #include "net/PvkFrame.h"
 #include "tests/TestKey.h"

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/GameKeySettings.h"
+#include "net/PvkHexKey.h"
 
 constexpr int SERVER_DEFAULT_PORT = 21398;
 

@@ -11,16 +11,7 @@
 #include "framework/GameRequests.h"
 #include "rules/ZelkTableModel.h"
 #include "rules/protocol/GameNotices.h"
-
-class ITableSink {
-public:
-    virtual ~ITableSink() = default;
-    // To the client of the player at chair (nothing for a bot or an absent player).
-    virtual void ToPlayer(int table, int chair, uint32_t id, const void* data, uint32_t length) = 0;
-    // To the looker-ons of chair; with allowed, only those whose user id it holds.
-    virtual void ToLookers(int table, int chair, uint32_t id, const void* data, uint32_t length,
-                           const std::set<int>* allowed) = 0;
-};
+#include "tools/server/TableSink.h"
 
 constexpr int BOT_USER_BASE = 90000;  // a bot's user id: base + table * 10 + chair
 
