@@ -8,6 +8,7 @@ namespace {
 
 constexpr COLORREF kPortraitMask = 0x808000;
 constexpr int kDefaultPortraitIcon = 151;
+constexpr BOOL kWantFile = FALSE;  // PvkPathExists: a file, not a directory
 
 }  // namespace
 
@@ -24,7 +25,7 @@ void CGameApp::LoadPortrait(int portraitId)
     CString path;
     path.Format("%s%d_0.bmp", GetPortraitDir().GetString(), portraitId);
     int index = -1;
-    if (PvkPathExists(path, FALSE)) {
+    if (PvkPathExists(path, kWantFile)) {
         CBitmap bitmap;
         if (bitmap.Attach(LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE))) {
             index = m_portraits32.Add(&bitmap, kPortraitMask);

@@ -12,12 +12,23 @@ namespace {
 
 constexpr uint32_t kMaxPiece = 4000;
 constexpr uint32_t kKeyBits = 128;
+constexpr BOOL kAlwaysCrc = TRUE;           // every frame carries its CRC
+constexpr HWND kNoOwnerWindow = nullptr;    // notices go to the notify thread
+constexpr int kUnusedArgument = 0;
+constexpr UINT kUnusedProxyArgument = 1;
+// An attached tunnel is connected already: the socket neither connects nor waits for it.
+constexpr const char* kTunnelHost = nullptr;
+constexpr int kTunnelPort = 0;
+constexpr int kTunnelTimeoutSeconds = 5;
+// A request goes to the one peer of the connection.
+constexpr const char* kFirstPeerHost = nullptr;
+constexpr int kFirstPeerPort = 0;
 constexpr char kProxySection[] = "PROXY";
 
 }  // namespace
 
 CGameConnection::CGameConnection(const uint8_t* key, uint32_t keyBits, uint32_t cipherMethod, uint32_t compressMethod)
-    : CPvkSocket(key, keyBits, cipherMethod, compressMethod, TRUE, kMaxPiece)
+    : CPvkSocket(key, keyBits, cipherMethod, compressMethod, kAlwaysCrc, kMaxPiece)
 {
 }
 
@@ -33,7 +44,7 @@ BOOL CGameConnection::InitCipher()
     CGameApp* app = GetApp();
     if (!app || !app->IsMessageKeyLoaded()) return FALSE;
     m_messageKey = app->GetMessageKey();
-    return ConfigureCodec(m_messageKey.bytes, kKeyBits, PVK_CIPHER_AES, 0);
+    return ConfigureCodec(m_messageKey.bytes, kKeyBits, PVK_CIPHER_AES, PVK_COMPRESS_NONE);
 }
 
 void CGameConnection::Disconnect()
@@ -60,15 +71,16 @@ BOOL CGameConnection::ConnectServer(const char*, const char* host, int port, int
     if (m_proxy.need) {
         if (!m_proxyConnector.ConnectViaProxy(host, static_cast<UINT>(port), static_cast<UINT>(m_proxy.type),
                                               m_proxy.host, static_cast<UINT>(m_proxy.port), m_proxy.user,
-                                              m_proxy.password, CONNECT_TIMEOUT_SECONDS, 1)) {
+                                              m_proxy.password, CONNECT_TIMEOUT_SECONDS, kUnusedProxyArgument)) {
             proxyFailed = 1;
             return FALSE;
         }
-        return Attach(m_proxyConnector.Detach(), nullptr, m_notifyThreadId, 0, GAME_GREETING, GAME_GREETING_SIZE,
-                      GREETING_WAIT_MS, nullptr, 0, 5);
+        return Attach(m_proxyConnector.Detach(), kNoOwnerWindow, m_notifyThreadId, PVK_GREETING_HELLO_FIRST,
+                      GAME_GREETING, GAME_GREETING_SIZE, GREETING_WAIT_MS, kTunnelHost, kTunnelPort,
+                      kTunnelTimeoutSeconds);
     }
-    return Connect(host, port, CONNECT_TIMEOUT_SECONDS, nullptr, m_notifyThreadId, 0, GAME_GREETING,
-                   GAME_GREETING_SIZE, GREETING_WAIT_MS, 0);
+    return Connect(host, port, CONNECT_TIMEOUT_SECONDS, kNoOwnerWindow, m_notifyThreadId, PVK_GREETING_HELLO_FIRST,
+                   GAME_GREETING, GAME_GREETING_SIZE, GREETING_WAIT_MS, kUnusedArgument);
 }
 
 BOOL CGameConnection::SendRequest(CString& text, uint32_t requestId, int& dataLength, const void* body,
@@ -90,8 +102,8 @@ BOOL CGameConnection::SendRequest(CString& text, uint32_t requestId, int& dataLe
     RequestRecord response = {};
     BOOL timedOut = FALSE;
     const DWORD start = GetTickCount();
-    if (!Transact(context, request, &response, &timedOut, static_cast<DWORD>(GetReplyTimeout(requestId)) * 1000, 0, 0,
-                  TRUE, nullptr, 0)) {
+    if (!Transact(context, request, &response, &timedOut, static_cast<DWORD>(GetReplyTimeout(requestId)) * 1000,
+                  PVK_CODEC_DEFAULT, PVK_CODEC_DEFAULT, kAlwaysCrc, kFirstPeerHost, kFirstPeerPort)) {
         if (timedOut) {
             replyCode = RC_TIMEOUT;
             text = "请求处理超时。";

@@ -5,7 +5,7 @@
 
 #include "game/TableObject.h"
 #include "platform/mfc/CDC.h"
-#include "rules/protocol/GameRecords.h"
+#include "rules/protocol/ZelkRecords.h"
 
 class CGameState : public CTableObject {
 public:

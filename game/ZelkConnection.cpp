@@ -2,7 +2,7 @@
 
 #include "framework/GameApp.h"
 #include "net/PvkTextField.h"
-#include "rules/protocol/GameRecords.h"
+#include "rules/protocol/ZelkRecords.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // jokers, leave requests and answers, the phone link).
 #include "framework/GameConnection.h"
 #include "rules/CardTypes.h"
-#include "rules/protocol/GameRequests.h"
+#include "rules/protocol/ZelkRequests.h"
 
 class CZelkConnection : public CGameConnection {
 public:

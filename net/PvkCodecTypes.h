@@ -7,6 +7,8 @@ constexpr uint32_t PVK_ENCODE = 1;
 constexpr uint32_t PVK_DECODE = 2;
 constexpr uint32_t PVK_CIPHER_AES = 0x100;     // cipher layer: AES-ECB with zero completion
 constexpr uint32_t PVK_COMPRESS_ZLIB = 0x400;  // compression layer: sync-flushed deflate
+constexpr uint32_t PVK_COMPRESS_NONE = 0;      // no compression layer
+constexpr uint32_t PVK_CODEC_DEFAULT = 0;      // a message's method: the one the socket is set to
 
 #pragma pack(push, 1)
 

@@ -21,6 +21,9 @@
 
 class CPvkByteBuffer;
 
+// Greeting mode 0: the client's hello goes out raw before anything else (see Connect).
+constexpr int PVK_GREETING_HELLO_FIRST = 0;
+
 // A new value of the process-wide object id counter; never 0.
 uint32_t PvkNextObjectId();
 

@@ -8,7 +8,7 @@
 #include "rules/TableSnapshot.h"
 #include "rules/TableUser.h"
 #include "rules/LevelTables.h"
-#include "rules/protocol/GameRecords.h"
+#include "rules/protocol/ZelkRecords.h"
 #include "rules/protocol/TableStatusBits.h"
 #include "rules/protocol/WireUserRecord.h"
 

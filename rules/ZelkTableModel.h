@@ -2,7 +2,7 @@
 // This game's rules engine: the 108-card encoding, the combinations of the game with jokers
 // standing in at the highest workable value, and the comparison of plays.
 #include "rules/ClimbTableModel.h"
-#include "rules/protocol/GameRequests.h"
+#include "rules/protocol/ZelkRequests.h"
 
 #include <vector>
 

@@ -39,8 +39,7 @@ void CZelkTableModel::ContinueGame(const GameResultRecord& record)
 {
     m_Dealer = m_FirstPlayer = IsValidChair(record.FirstOut) ? record.FirstOut : m_Dealer;
     m_Banker = m_Random.RandomBelow(m_ChairCount);
-    const int counted = record.Zeros1[3];  // the word at 0x230
-    if (counted != 0) m_CounterWord += counted;
+    if (record.CounterStep != 0) m_CounterWord += record.CounterStep;
     m_ContinuedWord = static_cast<int>(record.EndFlags2);
     Reset(false);
 }

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "rules/protocol/GameRequests.h"
+#include "rules/protocol/ZelkRequests.h"
 
 constexpr uint32_t NTF_GAME_START = 211040;
 constexpr uint32_t NTF_GAME_END = 211080;

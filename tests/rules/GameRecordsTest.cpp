@@ -1,4 +1,4 @@
-#include "rules/protocol/GameRecords.h"
+#include "rules/protocol/ZelkRecords.h"
 #include "rules/protocol/TableStatusBits.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ TEST(GameRecords, StartAndResultRecordFieldsSitAtTheirWireOffsets)
     auto result = FromWords<GameResultRecord>({
         {0x000, static_cast<int32_t>(GE_OVER | GE_DOUBLE)}, {0x008, 3}, {0x010, 2},
         {0x03c, 4}, {0x098, 10}, {0x09c, 100}, {0x124, -20}, {0x144, -200}, {0x164, 5},
-        {0x184, 3}, {0x220, 1000}, {0x244, 1}, {0x248, -1}, {0x25c + 144 * 2, 51},
+        {0x184, 3}, {0x220, 1000}, {0x230, 6}, {0x244, 1}, {0x248, -1}, {0x25c + 144 * 2, 51},
         {0x25c + 144 * 3 - 4, 50}, {0x410, 3}, {0x41c, 1},
     });
     std::memcpy(reinterpret_cast<char*>(&result) + 0x1a0 + 16 * 1, "\xd0\xa1\xcd\xf5", 5);
@@ -90,6 +90,7 @@ TEST(GameRecords, StartAndResultRecordFieldsSitAtTheirWireOffsets)
     EXPECT_EQ(result.Levels[1], 3);
     EXPECT_STREQ(result.Titles[1], "\xd0\xa1\xcd\xf5");
     EXPECT_EQ(result.Stake, 1000);
+    EXPECT_EQ(result.CounterStep, 6);
     EXPECT_EQ(result.FirstOut, 1);
     EXPECT_EQ(result.LastHolder, -1);
     EXPECT_EQ(result.Hands[2][0], 51);

@@ -263,6 +263,11 @@ TEST(TableStart, ContinuedGameLetsTheFirstChairOutDeal)
     ASSERT_EQ(table->GetSnapshot(snapshot.get(), sizeof(TableSnapshot), 0, true), 1);
     EXPECT_EQ(snapshot->ContinuedWord, 7);
     EXPECT_EQ(snapshot->CounterWord, 1);
+    // A step in the stored result is added to the counter word.
+    stored.CounterStep = 4;
+    table->ContinueGame(stored);
+    ASSERT_EQ(table->GetSnapshot(snapshot.get(), sizeof(TableSnapshot), 0, true), 1);
+    EXPECT_EQ(snapshot->CounterWord, 5);
 }
 
 TEST(TableStart, SidesAndSharedStatus)

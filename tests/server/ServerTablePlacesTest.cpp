@@ -4,7 +4,7 @@
 
 #include "framework/GameNotifications.h"
 #include "framework/GameRequests.h"
-#include "rules/protocol/GameRecords.h"
+#include "rules/protocol/ZelkRecords.h"
 #include "tests/TestKey.h"
 #include "tools/server/ServerProcess.h"
 #include "tools/server/TestGameServer.h"

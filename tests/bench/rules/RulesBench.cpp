@@ -62,6 +62,18 @@ Stats Summarise(const std::vector<double>& times)
     return stats;
 }
 
+// The card names are GBK; the bench prints UTF-8, which a terminal of today reads.
+std::string Utf8FromGbk(const std::string& gbk)
+{
+    const int wide = MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(wide), L'\0');
+    MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), text.data(), wide);
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, utf8.data(), bytes, nullptr, nullptr);
+    return utf8;
+}
+
 std::string Describe(const Selection& cards)
 {
     std::string text;
@@ -72,7 +84,7 @@ std::string Describe(const Selection& cards)
         text += name;
         text += ' ';
     }
-    return text;
+    return Utf8FromGbk(text);
 }
 
 // Card ids for natural values, taking a further copy of a value each time it repeats.

@@ -102,14 +102,16 @@ struct GameResultRecord {
     int32_t Levels[RECORD_MAX_CHAIRS];
     char Titles[RECORD_MAX_CHAIRS][RECORD_TITLE_BYTES];  // GBK, NUL-terminated
     int32_t Stake;
-    int32_t Zeros1[8];
+    int32_t Zeros1[3];
+    int32_t CounterStep;        // a continued game adds it, when not 0, to the table's counter word
+    int32_t Zeros2[4];
     int32_t FirstOut;
     int32_t LastHolder;         // the one chair still holding cards when all others are out
-    int32_t Zeros2[4];
+    int32_t Zeros3[4];
     int32_t Hands[RECORD_CHAIRS][RECORD_HAND_SLOTS];
     int32_t Rewards[RECORD_CHAIRS];
     int32_t HalfRewards[RECORD_CHAIRS];
-    int32_t Zeros3[4];
+    int32_t Zeros4[4];
 };
 
 #pragma pack(pop)
@@ -154,9 +156,10 @@ static_assert(offsetof(GameResultRecord, Fees) == 0x160);
 static_assert(offsetof(GameResultRecord, Levels) == 0x180);
 static_assert(offsetof(GameResultRecord, Titles) == 0x1a0);
 static_assert(offsetof(GameResultRecord, Stake) == 0x220);
+static_assert(offsetof(GameResultRecord, CounterStep) == 0x230);
 static_assert(offsetof(GameResultRecord, FirstOut) == 0x244);
 static_assert(offsetof(GameResultRecord, LastHolder) == 0x248);
 static_assert(offsetof(GameResultRecord, Hands) == 0x25c);
 static_assert(offsetof(GameResultRecord, Rewards) == 0x40c);
 static_assert(offsetof(GameResultRecord, HalfRewards) == 0x418);
-static_assert(offsetof(GameResultRecord, Zeros3) == 0x424);
+static_assert(offsetof(GameResultRecord, Zeros4) == 0x424);
