@@ -32,6 +32,7 @@ public:
     BOOL DeleteDC();
     int SaveDC() const { return ::SaveDC(m_hDC); }
     BOOL RestoreDC(int nSavedDC) const { return ::RestoreDC(m_hDC, nSavedDC); }
+    int IntersectClipRect(LPCRECT r) const { return ::IntersectClipRect(m_hDC, r->left, r->top, r->right, r->bottom); }
     int GetDeviceCaps(int nIndex) const { return ::GetDeviceCaps(m_hDC, nIndex); }
 
     // Selection: the previous object, as a temporary object of its type.
