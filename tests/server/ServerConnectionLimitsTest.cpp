@@ -4,6 +4,7 @@
 
 #include "framework/GameRequests.h"
 #include "tests/TestKey.h"
+#include "tools/server/KeptBodies.h"
 #include "tools/server/ServerProcess.h"
 #include "tools/server/TestGameServer.h"
 
@@ -158,4 +159,32 @@ TEST(ServerConnections, ConnectionsOverTheLimitAreToldSoAndClosed)
     }
     EXPECT_TRUE(served);
     EXPECT_GE(RoundTripMs(second, 5000), 0);
+}
+
+TEST(ServerConnections, TheBodiesKeptForTheHookAreBounded)
+{
+    CServerProcess server;
+    ASSERT_TRUE(server.Start(kTestMessageKeyHex, "--test-hooks"));
+    CTestClient client;
+    ASSERT_TRUE(client.Connect(server.GetPort()));
+    // Unknown request ids, each with a body: the server keeps only the most recent ones.
+    constexpr uint32_t kFirstId = 700000;
+    constexpr uint32_t kIds = 2 * KEPT_BODY_IDS;
+    const std::vector<uint8_t> body(1000, 0x5A);
+    for (uint32_t id = kFirstId; id < kFirstId + kIds; ++id) {
+        ASSERT_TRUE(client.Post(id, body.data(), static_cast<uint32_t>(body.size())));
+    }
+    const struct {
+        uint32_t id;
+        uint32_t code;
+    } cases[] = {{kFirstId, RC_NOT_FOUND}, {kFirstId + kIds - KEPT_BODY_IDS - 1, RC_NOT_FOUND},
+                 {kFirstId + kIds - KEPT_BODY_IDS + 1, RC_OK}, {kFirstId + kIds - 1, RC_OK}};
+    for (const auto& c : cases) {
+        WireMessage reply;
+        ASSERT_TRUE(client.Request(REQ_TEST_LAST_BODY, &c.id, sizeof c.id, reply));
+        EXPECT_EQ(reply.id, c.code) << c.id;
+        if (c.code == RC_OK) {
+            EXPECT_EQ(reply.data, body) << c.id;
+        }
+    }
 }

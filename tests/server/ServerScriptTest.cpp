@@ -63,4 +63,9 @@ TEST(ServerScript, HoldsABoundedNumberOfLines)
     EXPECT_EQ(script.Take(1).verb, ScriptVerb::kOmit);
     EXPECT_TRUE(script.Add("7 omit"));  // taking a line makes room for one
     EXPECT_FALSE(script.Add("7 omit"));
+
+    CServerScript bodies;
+    const std::string code = "1 code 10 ";
+    EXPECT_TRUE(bodies.Add(code + std::string(SCRIPT_MAX_LINE - code.size(), 'a')));
+    EXPECT_FALSE(bodies.Add(code + std::string(SCRIPT_MAX_LINE - code.size() + 2, 'a')));
 }

@@ -2,6 +2,12 @@
 
 #include "net/PvkFrame.h"
 
+namespace {
+
+constexpr SIZE_T kWriterStack = 64 * 1024;  // it only copies bytes to the socket
+
+}  // namespace
+
 CClientSender::CClientSender(CWireChannel& channel, size_t limitBytes)
     : m_channel(channel), m_limit(limitBytes), m_wake(CreateEventA(nullptr, FALSE, FALSE, nullptr))
 {
@@ -16,7 +22,7 @@ CClientSender::~CClientSender()
 bool CClientSender::Start()
 {
     if (!m_wake || !m_channel.SetNonBlocking()) return false;
-    m_thread = CreateThread(nullptr, 0, WriterThread, this, 0, nullptr);
+    m_thread = CreateThread(nullptr, kWriterStack, WriterThread, this, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     return m_thread != nullptr;
 }
 

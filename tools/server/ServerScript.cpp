@@ -53,7 +53,7 @@ bool CServerScript::Add(const std::string& line)
 {
     uint32_t requestId = 0;
     ScriptAction action;
-    if (!ParseScriptLine(line, requestId, action)) return false;
+    if (line.size() > SCRIPT_MAX_LINE || !ParseScriptLine(line, requestId, action)) return false;
     CPvkAutoLock lock(&m_lock);
     if (m_count >= SCRIPT_MAX_LINES) return false;
     m_actions[requestId].push_back(std::move(action));

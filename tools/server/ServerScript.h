@@ -8,7 +8,7 @@
 //   "<request id> badframe"        answer with a frame whose CRC does not match
 //   "<request id> close"           close the connection instead of answering
 // Each line applies once, to the next request of that id; lines for one id queue up, at most
-// SCRIPT_MAX_LINES in all.
+// SCRIPT_MAX_LINES in all, each at most SCRIPT_MAX_LINE bytes long.
 #include <cstdint>
 #include <map>
 #include <deque>
@@ -18,6 +18,7 @@
 #include "net/PvkLock.h"
 
 constexpr size_t SCRIPT_MAX_LINES = 256;
+constexpr size_t SCRIPT_MAX_LINE = 4096;
 
 enum class ScriptVerb { kNone, kDelay, kOmit, kText, kCode, kShort, kBadFrame, kClose };
 
@@ -33,7 +34,7 @@ bool ParseScriptLine(const std::string& line, uint32_t& requestId, ScriptAction&
 
 class CServerScript {
 public:
-    // false for a line of no known form or when the script is full.
+    // false for a line of no known form, one too long, or when the script is full.
     bool Add(const std::string& line);
     // The action for the next request of this id (kNone when there is none).
     ScriptAction Take(uint32_t requestId);
