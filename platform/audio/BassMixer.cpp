@@ -28,7 +28,7 @@ CBassMixer::~CBassMixer() = default;
 BOOL CBassMixer::Init(int device, DWORD freq)
 {
     if (device < BASS_DEVICE_DEFAULT || freq < 8000 || freq > 192000) return FALSE;
-    CPvkAutoLock lock(&m_lock);
+    std::lock_guard lock(m_lock);
     if (m_initialised) return FALSE;
     m_rate = freq;
     m_wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
@@ -55,7 +55,7 @@ BOOL CBassMixer::Init(int device, DWORD freq)
 
 BOOL CBassMixer::Start()
 {
-    CPvkAutoLock lock(&m_lock);
+    std::lock_guard lock(m_lock);
     if (!m_initialised) return FALSE;
     if (!m_started && m_waveOut) waveOutRestart(m_waveOut);
     m_started = true;
@@ -65,7 +65,7 @@ BOOL CBassMixer::Start()
 
 BOOL CBassMixer::Stop()
 {
-    CPvkAutoLock lock(&m_lock);
+    std::lock_guard lock(m_lock);
     if (!m_initialised) return FALSE;
     m_started = false;
     if (m_waveOut) waveOutPause(m_waveOut);
@@ -79,7 +79,7 @@ BOOL CBassMixer::Free()
 {
     HANDLE thread;
     {
-        CPvkAutoLock lock(&m_lock);
+        std::lock_guard lock(m_lock);
         if (!m_initialised) return FALSE;
         m_quit = true;
         SetEvent(m_wake);
@@ -87,7 +87,7 @@ BOOL CBassMixer::Free()
     }
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
-    CPvkAutoLock lock(&m_lock);
+    std::lock_guard lock(m_lock);
     CloseHandle(m_wake);
     m_wake = nullptr;
     m_thread = nullptr;
@@ -101,7 +101,7 @@ HSAMPLE CBassMixer::LoadSample(const uint8_t* data, size_t size, DWORD maxPlayba
     if (maxPlaybacks < 1 || maxPlaybacks > MAX_PLAYBACKS) return 0;
     DWORD rate;
     {
-        CPvkAutoLock lock(&m_lock);
+        std::lock_guard lock(m_lock);
         if (!m_initialised || m_nextSample > MAX_SAMPLES) return 0;
         rate = m_rate;
     }
@@ -109,7 +109,7 @@ HSAMPLE CBassMixer::LoadSample(const uint8_t* data, size_t size, DWORD maxPlayba
     if (!DecodeWave(data, size, rate, &sample.frames)) return 0;
     sample.flags = flags;
     sample.channels.resize(maxPlaybacks);
-    CPvkAutoLock lock(&m_lock);
+    std::lock_guard lock(m_lock);
     if (!m_initialised) return 0;
     HSAMPLE handle = m_nextSample++;
     m_samples.emplace(handle, std::move(sample));
@@ -132,7 +132,7 @@ CBassMixer::Channel* CBassMixer::FindChannel(HCHANNEL handle)
 
 HCHANNEL CBassMixer::GetChannel(HSAMPLE handle, BOOL /*onlyNew*/)
 {
-    CPvkAutoLock lock(&m_lock);
+    std::lock_guard lock(m_lock);
     Sample* sample = FindSample(handle);
     if (!sample) return 0;
     size_t oldest = 0;
@@ -148,7 +148,7 @@ HCHANNEL CBassMixer::GetChannel(HSAMPLE handle, BOOL /*onlyNew*/)
 
 BOOL CBassMixer::Play(HCHANNEL handle, BOOL restart)
 {
-    CPvkAutoLock lock(&m_lock);
+    std::lock_guard lock(m_lock);
     Channel* channel = FindChannel(handle);
     if (!channel) return FALSE;
     if (restart || !channel->playing) {
@@ -201,7 +201,7 @@ void CBassMixer::Run()
     DWORD due = GetTickCount();
     for (;;) {
         {
-            CPvkAutoLock lock(&m_lock);
+            std::lock_guard lock(m_lock);
             if (m_quit) break;
             if (m_started) {
                 if (m_waveOut) {

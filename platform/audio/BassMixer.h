@@ -2,12 +2,12 @@
 // The audio library's engine: samples held as 16-bit stereo frames, each with a fixed number of
 // playback channels, mixed by one thread into the system's wave output. Without a usable output
 // device the mixer keeps time on its own, so playback starts and ends as it would with sound.
-#include "net/PvkLock.h"
 #include "platform/audio/BassApi.h"
 
 #include <mmsystem.h>
 
 #include <map>
+#include <mutex>
 #include <vector>
 
 class CBassMixer {
@@ -45,7 +45,7 @@ private:
     Sample* FindSample(HSAMPLE handle);
     Channel* FindChannel(HCHANNEL handle);
 
-    CPvkCriticalSection m_lock;
+    std::recursive_mutex m_lock;
     bool m_initialised = false;
     bool m_started = false;
     bool m_quit = false;

@@ -32,7 +32,7 @@ CSkinEngine::~CSkinEngine() = default;
 
 bool CSkinEngine::IsSkinned()
 {
-    CPvkAutoLock lock(&m_lock);
+    std::lock_guard lock(m_lock);
     return m_current != nullptr;
 }
 
@@ -41,7 +41,7 @@ BOOL CSkinEngine::Load(const char* iniPath)
     std::unique_ptr<CSkinTheme> theme = CSkinTheme::Open(iniPath);
     if (!theme) return FALSE;
     {
-        CPvkAutoLock lock(&m_lock);
+        std::lock_guard lock(m_lock);
         // Bitmaps of the replaced skin may still be held by the program.
         if (m_current) m_retired.push_back(std::move(m_current));
         m_current = std::move(theme);
@@ -55,7 +55,7 @@ BOOL CSkinEngine::Exit()
     std::set<HWND> frames, dialogs;
     std::map<HWND, HBITMAP> backgrounds;
     {
-        CPvkAutoLock lock(&m_lock);
+        std::lock_guard lock(m_lock);
         frames.swap(m_frames);
         dialogs.swap(m_dialogs);
         backgrounds.swap(m_backgrounds);
@@ -88,7 +88,7 @@ void CSkinEngine::RepaintSkinnedWindows()
 {
     std::set<HWND> frames, dialogs;
     {
-        CPvkAutoLock lock(&m_lock);
+        std::lock_guard lock(m_lock);
         frames = m_frames;
         dialogs = m_dialogs;
     }
@@ -101,7 +101,7 @@ BOOL CSkinEngine::RegisterFrame(HWND frame)
     if (!IsWindow(frame)) return FALSE;
     if (!SetWindowSubclass(frame, FrameProc, 0, 0)) return FALSE;
     {
-        CPvkAutoLock lock(&m_lock);
+        std::lock_guard lock(m_lock);
         m_frames.insert(frame);
     }
     RedrawWindow(frame, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
@@ -117,19 +117,19 @@ void CSkinEngine::WindowHiding(HWND window)
 void CSkinEngine::ExcludeControl(HWND control)
 {
     if (!IsWindow(control)) return;
-    CPvkAutoLock lock(&m_lock);
+    std::lock_guard lock(m_lock);
     m_excluded.insert(control);
 }
 
 COLORREF CSkinEngine::GetColor(int index)
 {
-    CPvkAutoLock lock(&m_lock);
+    std::lock_guard lock(m_lock);
     return m_current ? m_current->GetColor(index) : SkinDefaultColor(index);
 }
 
 HBITMAP CSkinEngine::GetBitmap(const char* name)
 {
-    CPvkAutoLock lock(&m_lock);
+    std::lock_guard lock(m_lock);
     return m_current ? m_current->GetBitmap(name) : nullptr;
 }
 
@@ -152,7 +152,7 @@ BOOL CSkinEngine::SetBackground(HWND window, HDC dc)
     }
     HBITMAP previous = nullptr;
     {
-        CPvkAutoLock lock(&m_lock);
+        std::lock_guard lock(m_lock);
         HBITMAP& slot = m_backgrounds[window];
         previous = slot;
         slot = copy;
@@ -165,7 +165,7 @@ void CSkinEngine::DropBackground(HWND window)
 {
     HBITMAP picture = nullptr;
     {
-        CPvkAutoLock lock(&m_lock);
+        std::lock_guard lock(m_lock);
         auto found = m_backgrounds.find(window);
         if (found == m_backgrounds.end()) return;
         picture = found->second;
@@ -180,12 +180,12 @@ BOOL CSkinEngine::SetDialogErase(HWND dialog, BOOL erase)
     if (!IsWindow(dialog)) return FALSE;
     if (!erase) {
         RemoveWindowSubclass(dialog, DialogProc, 0);
-        CPvkAutoLock lock(&m_lock);
+        std::lock_guard lock(m_lock);
         m_dialogs.erase(dialog);
         return TRUE;
     }
     if (!SetWindowSubclass(dialog, DialogProc, 0, 0)) return FALSE;
-    CPvkAutoLock lock(&m_lock);
+    std::lock_guard lock(m_lock);
     m_dialogs.insert(dialog);
     return TRUE;
 }
@@ -195,7 +195,7 @@ void CSkinEngine::Forget(HWND window)
     DropBackground(window);
     RemoveWindowSubclass(window, FrameProc, 0);
     RemoveWindowSubclass(window, DialogProc, 0);
-    CPvkAutoLock lock(&m_lock);
+    std::lock_guard lock(m_lock);
     m_frames.erase(window);
     m_dialogs.erase(window);
     m_excluded.erase(window);
@@ -238,7 +238,7 @@ LRESULT CALLBACK CSkinEngine::DialogProc(HWND window, UINT message, WPARAM wPara
     case WM_ERASEBKGND: {
         HBRUSH brush = nullptr;
         {
-            CPvkAutoLock lock(&engine.m_lock);
+            std::lock_guard lock(engine.m_lock);
             if (engine.m_current) brush = engine.m_current->GetDialogBrush();
         }
         if (!brush) break;
@@ -253,7 +253,7 @@ LRESULT CALLBACK CSkinEngine::DialogProc(HWND window, UINT message, WPARAM wPara
         HBRUSH brush = nullptr;
         COLORREF text = 0;
         {
-            CPvkAutoLock lock(&engine.m_lock);
+            std::lock_guard lock(engine.m_lock);
             if (engine.m_current && !engine.m_excluded.count(HWND(lParam))) {
                 brush = engine.m_current->GetDialogBrush();
                 text = engine.m_current->GetColor(SKIN_COLOR_TEXT);
@@ -275,7 +275,7 @@ LRESULT CALLBACK CSkinEngine::BackgroundProc(HWND window, UINT message, WPARAM w
 {
     CSkinEngine& engine = Get();
     if (message == WM_ERASEBKGND) {
-        CPvkAutoLock lock(&engine.m_lock);
+        std::lock_guard lock(engine.m_lock);
         auto found = engine.m_backgrounds.find(window);
         if (found != engine.m_backgrounds.end()) {
             HDC source = CreateCompatibleDC(HDC(wParam));

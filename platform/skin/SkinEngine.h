@@ -3,11 +3,11 @@
 // every bitmap they handed out, until the skin is exited), and the windows it paints: registered
 // frames (the title-bar button), dialogs whose background it erases, and windows whose
 // background picture the program handed over.
-#include "net/PvkLock.h"
 #include "platform/skin/SkinTheme.h"
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -40,7 +40,7 @@ private:
     void Forget(HWND window);
     void RepaintSkinnedWindows();
 
-    CPvkCriticalSection m_lock;
+    std::recursive_mutex m_lock;
     std::unique_ptr<CSkinTheme> m_current;
     std::vector<std::unique_ptr<CSkinTheme>> m_retired;
     std::set<HWND> m_frames;
