@@ -26,7 +26,6 @@ CGameApp::~CGameApp()
     if (m_relaunchOnExit) Relaunch();
     SecureZeroMemory(m_messageKey.bytes, sizeof m_messageKey.bytes);
     SecureZeroMemory(m_hallKey.bytes, sizeof m_hallKey.bytes);
-    if (m_richEdit20) FreeLibrary(m_richEdit20);
 }
 
 CString CGameApp::GetGameIniPath() const

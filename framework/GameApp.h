@@ -34,6 +34,7 @@ public:
     static constexpr DWORD LOG_FLAGS = 0xA001D;
     static constexpr DWORD START_FAILURE_PAUSE_MS = 3000;
     static constexpr DWORD COMM_THREAD_STOP_MS = 1000;
+    static constexpr DWORD COMM_THREAD_READY_MS = 5000;
 
     BOOL InitInstance() override;
     int ExitInstance() override;
@@ -283,7 +284,6 @@ private:
     DWORD m_commThreadId = 0;
     bool m_oleInitialized = false;
     bool m_socketsStarted = false;
-    HMODULE m_richEdit20 = nullptr;
     std::vector<SignRequest*> m_signRequests;
     CPvkCriticalSection m_signLock;
 

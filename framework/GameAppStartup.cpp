@@ -4,6 +4,9 @@
 #include <winsock2.h>
 #include <ole2.h>
 
+#include <array>
+
+#include "controls/CChatRichEditCtrl.h"
 #include "framework/GameCommThread.h"
 #include "framework/GameConnection.h"
 #include "framework/GameMessages.h"
@@ -30,7 +33,7 @@ BOOL CGameApp::StartUp(const char* commandLine)
         return FALSE;
     }
     m_socketsStarted = true;
-    if (!m_richEdit20) m_richEdit20 = LoadLibraryA("RICHED20.DLL");
+    CChatRichEditCtrl::LoadRichEdit20();
     if (!StartCommThread()) return FALSE;
     return ConnectGameServer();
 }
@@ -49,7 +52,14 @@ bool CGameApp::StartCommThread()
         ShowStopBox("通讯线程创建失败。");
         return false;
     }
+    // Its dialog must be there before a wait text or a sign request needs it.
+    const HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    thread->SetReadyEvent(ready);
     thread->ResumeThread();
+    if (ready) {
+        WaitForMultipleObjects(2, std::array<HANDLE, 2>{ready, m_commThreadHandle}.data(), FALSE, COMM_THREAD_READY_MS);
+        CloseHandle(ready);
+    }
     return true;
 }
 

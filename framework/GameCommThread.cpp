@@ -55,14 +55,16 @@ CGameCommThread::~CGameCommThread()
 BOOL CGameCommThread::InitInstance()
 {
     LPCSTR windowClass = AfxRegisterWndClass(0);
-    if (!m_hiddenWnd.CreateEx(0, windowClass, "", 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                              nullptr, nullptr)) {
-        return FALSE;
+    const BOOL made = m_hiddenWnd.CreateEx(0, windowClass, "", 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                           CW_USEDEFAULT, nullptr, nullptr);
+    if (made) {
+        m_pMainWnd = &m_hiddenWnd;
+        m_dialog = new CGameCommDlg(&m_hiddenWnd);
+        if (m_dialog->Create(CGameCommDlg::IDD, &m_hiddenWnd)) m_dialogWnd = m_dialog->m_hWnd;
     }
-    m_pMainWnd = &m_hiddenWnd;
-    m_dialog = new CGameCommDlg(&m_hiddenWnd);
-    if (m_dialog->Create(CGameCommDlg::IDD, &m_hiddenWnd)) m_dialogWnd = m_dialog->m_hWnd;
-    return TRUE;
+    if (m_ready) SetEvent(m_ready);
+    m_ready = nullptr;
+    return made;
 }
 
 int CGameCommThread::ExitInstance()

@@ -23,6 +23,8 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // Set (not owned) once InitInstance has made the windows or failed.
+    void SetReadyEvent(HANDLE ready) { m_ready = ready; }
     // The dialog's window, or null before the thread made it (the hall answers sign requests there).
     HWND GetDialogWindow() const { return m_dialogWnd; }
 
@@ -42,6 +44,7 @@ private:
     HWND m_target = nullptr;
     CGameCommDlg* m_dialog = nullptr;
     volatile HWND m_dialogWnd = nullptr;
+    HANDLE m_ready = nullptr;
 };
 
 // The running communication thread, or null; written only by the user-interface thread.

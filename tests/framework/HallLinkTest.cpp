@@ -1,0 +1,258 @@
+// The client's side of the hall link: record checks, reports, the sign exchange with a hall
+// on a thread of its own, signed addresses and the neighbouring rooms.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestGameApp.h"
+#include "TestSettings.h"
+#include "framework/GameCommThread.h"
+#include "framework/GameHallLink.h"
+#include "framework/GameText.h"
+
+namespace {
+
+GameKey HallKey()
+{
+    GameKey key;
+    ParseHexKey(kTestHallKeyHex, key.bytes, GAME_KEY_SIZE);
+    return key;
+}
+
+// A hall window on its own thread: records the reports and answers sign requests with the
+// text it is given (for the user id it is given).
+class FakeHall {
+public:
+    struct Report {
+        ULONG_PTR type;
+        HallReport report;
+    };
+    std::vector<Report> reports;
+    std::atomic<int> signRequests{0};
+    std::string answer = "abc";
+    int answerUser = CTestGameApp::kUserId;
+
+    FakeHall()
+    {
+        HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        m_thread = std::thread([this, ready] {
+            WNDCLASSA wc = {};
+            wc.lpfnWndProc = &FakeHall::Proc;
+            wc.hInstance = GetModuleHandleA(nullptr);
+            wc.lpszClassName = "ZelkTestHallWindow";
+            RegisterClassA(&wc);
+            m_hwnd = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+            SetWindowLongPtrA(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+            m_threadId = GetCurrentThreadId();
+            SetEvent(ready);
+            MSG msg;
+            while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+            DestroyWindow(m_hwnd);
+        });
+        WaitForSingleObject(ready, 5000);
+        CloseHandle(ready);
+    }
+    ~FakeHall()
+    {
+        PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
+        m_thread.join();
+    }
+    HWND Window() const { return m_hwnd; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<FakeHall*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        if (self && message == WM_COPYDATA) {
+            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            Report report = {data->dwData, {}};
+            std::memcpy(&report.report, data->lpData, std::min<size_t>(data->cbData, sizeof report.report));
+            self->reports.push_back(report);
+            return TRUE;
+        }
+        if (self && message == WM_HALL_SIGN_REQUEST) {
+            ++self->signRequests;
+            SignReply reply = {};
+            reply.userId = self->answerUser;
+            CopyTextToField(reply.answer, self->answer.c_str());
+            reply.request = static_cast<uint32_t>(lParam);
+            std::vector<uint8_t> enciphered(HallCipherOutputSize(sizeof reply));
+            EncryptHallData(HallKey(), sizeof reply, &reply, enciphered.data());
+            COPYDATASTRUCT record = {COPYDATA_SIGN_REPLY, sizeof reply, enciphered.data()};
+            SendMessageA(reinterpret_cast<HWND>(wParam), WM_COPYDATA, reinterpret_cast<WPARAM>(hwnd),
+                         reinterpret_cast<LPARAM>(&record));
+            return 0;
+        }
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+
+    std::thread m_thread;
+    HWND m_hwnd = nullptr;
+    DWORD m_threadId = 0;
+};
+
+// An application launched by the fake hall, with both keys of the test configuration.
+class CHallApp : public CTestGameApp {
+public:
+    explicit CHallApp(HWND hall, int lookerOn = 0)
+    {
+        CString line;
+        line.Format("\"%d|127.0.0.1|3|%u|0|%d|4|%d|%d|0|包王|0|0|0|0\"", kGameId,
+                    static_cast<unsigned>(reinterpret_cast<UINT_PTR>(hall)), kUserId, kChair, lookerOn);
+        ParseLaunchText(line);
+        WritePrivateProfileStringA(KEY_SETTINGS_SECTION, KEY_MESSAGE, kTestMessageKeyHex, GetGameIniPath());
+        WritePrivateProfileStringA(KEY_SETTINGS_SECTION, KEY_HALL, kTestHallKeyHex, GetGameIniPath());
+        CString error;
+        LoadKeys(error);
+    }
+    bool allowSign = false;
+    bool IsSignAllowedHost(const char* host) override { return allowSign && std::strcmp(host, "games.example") == 0; }
+};
+
+TEST(HallLink, IncomingRecordsAreCheckedBeforeTheyAreRead)
+{
+    struct Case {
+        ULONG_PTR type;
+        uint32_t length;
+        bool readable;
+    };
+    const Case cases[] = {
+        {COPYDATA_START_DATA, 624, true},   {COPYDATA_START_DATA, 608, false},  // shorter than room + table
+        {COPYDATA_START_DATA, 625, false},                                      // a cut block
+        {COPYDATA_LOOKER_ENTERED, 320, true}, {COPYDATA_LOOKER_ENTERED, 304, false},
+        {COPYDATA_PLAYER_LEFT, 16, true},   {COPYDATA_PLAYER_LEFT, 0, false},   {COPYDATA_PLAYER_LEFT, 12, false},
+        {COPYDATA_USER_DETAILS, 336, true}, {COPYDATA_USER_DETAILS, 321, false},
+        {COPYDATA_FRAME_HOOK, 16, true},    {COPYDATA_FRAME_HOOK, 8, false},
+        {COPYDATA_SIGN_REPLY, 272, true},   {COPYDATA_SIGN_REPLY, 256, false},
+        // The client's own types and unknown ones are never handled as hall records.
+        {COPYDATA_REPORT, 192, false},      {COPYDATA_REPORT_DROPPED, 192, false},
+        {COPYDATA_ROOM_SWITCH, 160, false}, {99, 64, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsReadableHallRecord(c.type, c.length), c.readable) << "type " << c.type << " length " << c.length;
+    }
+
+    CHallApp app(nullptr);
+    UserRecord user = MakeUser(77, 0, "looker");
+    std::vector<uint8_t> enciphered(HallCipherOutputSize(sizeof user));
+    ASSERT_TRUE(EncryptHallData(HallKey(), sizeof user, &user, enciphered.data()));
+    std::vector<uint8_t> plain;
+    ASSERT_TRUE(app.DecipherHallRecord(COPYDATA_LOOKER_ENTERED, enciphered.data(), sizeof user, plain));
+    EXPECT_EQ(std::memcmp(plain.data(), &user, sizeof user), 0);
+    EXPECT_FALSE(app.DecipherHallRecord(COPYDATA_LOOKER_ENTERED, enciphered.data(), sizeof user - 8, plain));
+    EXPECT_FALSE(app.DecipherHallRecord(COPYDATA_ROOM_SWITCH, enciphered.data(), 160, plain));
+}
+
+TEST(HallLink, ReportsCarryTheSeatAndTheirTypeFollowsTheDrop)
+{
+    FakeHall hall;
+    CHallApp app(hall.Window());
+    const HWND sender = reinterpret_cast<HWND>(0x1234);
+    app.ReportToHall(sender);
+    app.SetDroppedWhilePlaying(TRUE);
+    app.ReportToHall(nullptr);
+    app.SetRelaunchOnExit(TRUE);
+    app.ReportToHall(nullptr);  // a relaunch reports nothing
+
+    ASSERT_EQ(hall.reports.size(), 2u);
+    EXPECT_EQ(hall.reports[0].type, COPYDATA_REPORT);
+    EXPECT_EQ(hall.reports[0].report.senderWnd, 0x1234u);
+    EXPECT_EQ(hall.reports[0].report.userId, CTestGameApp::kUserId);
+    EXPECT_EQ(hall.reports[0].report.tableNo, 4);
+    EXPECT_EQ(hall.reports[0].report.chairNo, CTestGameApp::kChair);
+    EXPECT_EQ(hall.reports[0].report.gameId, CTestGameApp::kGameId);
+    EXPECT_EQ(hall.reports[0].report.roomId, 3);
+    EXPECT_EQ(hall.reports[1].type, COPYDATA_REPORT_DROPPED);
+    EXPECT_EQ(hall.reports[1].report.droppedWhilePlaying, 1);
+    app.SetRelaunchOnExit(FALSE);
+}
+
+TEST(HallLink, SignIsAskedOnlyForAllowedHostsAndJoinedToTheQuery)
+{
+    FakeHall hall;
+    CHallApp app(hall.Window());
+    ASSERT_TRUE(app.StartCommThread());
+    // The base allows no host: nothing is asked and the address stays as it is.
+    EXPECT_EQ(std::string(app.MakeUrl("https://games.example/r", TRUE)), "https://games.example/r");
+    EXPECT_EQ(hall.signRequests.load(), 0);
+
+    app.allowSign = true;
+    EXPECT_EQ(std::string(app.MakeUrl("https://games.example/r", TRUE)), "https://games.example/r?uid=5001&sign=abc");
+    EXPECT_EQ(std::string(app.MakeUrl("http://games.example/r?a=1", TRUE)), "http://games.example/r?a=1&uid=5001&sign=abc");
+    EXPECT_EQ(std::string(app.MakeUrl("https://other.example/r", TRUE)), "https://other.example/r");
+    EXPECT_EQ(std::string(app.MakeUrl("file:///c:/games.example", TRUE)), "file:///c:/games.example");
+    EXPECT_EQ(std::string(app.MakeUrl("https://games.example/r", FALSE)), "https://games.example/r");
+    EXPECT_EQ(hall.signRequests.load(), 2);
+
+    // A reply for another user still ends the wait, with an empty sign.
+    hall.answerUser = 999;
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_EQ(std::string(app.RequestHallSign()), "");
+    EXPECT_LT(GetTickCount64() - start, 3000u);
+    // A reply that names no pending request is ignored.
+    SignReply stray = {};
+    stray.userId = CTestGameApp::kUserId;
+    stray.request = 0x42;
+    std::vector<uint8_t> enciphered(HallCipherOutputSize(sizeof stray));
+    EncryptHallData(HallKey(), sizeof stray, &stray, enciphered.data());
+    COPYDATASTRUCT record = {COPYDATA_SIGN_REPLY, sizeof stray, enciphered.data()};
+    EXPECT_FALSE(app.AcceptSignReply(&record));
+    app.StopCommThread();
+}
+
+TEST(HallLink, OnlyWebAddressesAreOpened)
+{
+    struct Case {
+        const char* address;
+        bool web;
+        const char* host;
+    };
+    const Case cases[] = {
+        {"http://a.example/x", true, "a.example"},
+        {"HTTPS://User@Games.Example:8080/x?y", true, "games.example"},
+        {"file:///c:/windows/system32/calc.exe", false, ""},
+        {"javascript:alert(1)", false, ""},
+        {"ftp://a.example/", false, ""},
+        {"http://a.example/\" & calc", false, ""},  // would end the quoted parameter
+        {"http://", false, ""},
+        {"", false, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsWebAddress(c.address), c.web) << c.address;
+        EXPECT_EQ(std::string(GetAddressHost(c.address)), c.host) << c.address;
+        if (!c.web) {
+            EXPECT_FALSE(OpenWebAddress(c.address)) << c.address;
+        }
+    }
+    CString query("http://a/x");
+    AppendUrlQuery(query, "");
+    EXPECT_EQ(std::string(query), "http://a/x");
+}
+
+TEST(HallLink, NeighbourRoomsRespectTheBoundsOfTheListMode)
+{
+    CHallApp app(nullptr);
+    SeatFromHall(app);  // own silver 1234, score 0
+    app.ClearRoomList(ROOM_LIST_BY_SILVER);
+    RoomEntry rooms[3] = {};
+    rooms[0].roomId = 2;
+    rooms[0].silverLow = 1234;  // equal to the own silver: not above it
+    rooms[0].silverHigh = 5000;
+    rooms[1].roomId = 3;        // the own room
+    rooms[2].roomId = 4;
+    rooms[2].silverLow = 100;
+    rooms[2].silverHigh = 1234;  // equal: allowed
+    for (const RoomEntry& room : rooms) app.AddRoomEntry(room);
+    EXPECT_EQ(app.FindNeighbourRoom(true), -1);
+    EXPECT_EQ(app.FindNeighbourRoom(false), 4);
+
+    app.ClearRoomList(ROOM_LIST_BY_SILVER);
+    app.AddRoomEntry(rooms[1]);
+    EXPECT_EQ(app.FindNeighbourRoom(true), -1);  // first of the list
+    EXPECT_EQ(app.FindNeighbourRoom(false), -1);  // and last
+}
+
+}  // namespace
