@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -165,6 +166,23 @@ TEST_P(ChatLog, OverLongLineIsAppendedWhole)
     m_chat.AppendMessage(("<c=255>" + line).c_str());
     EXPECT_EQ(End(), 40000);
     EXPECT_EQ(FormatAt(39999, 40000).crTextColor, 255u);
+}
+
+TEST_P(ChatLog, ScrollsToTheLastLine)
+{
+    for (int i = 0; i < 60; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "<c=255>line<> %d\r\n", i);
+        m_chat.AppendMessage(line);
+    }
+    const int first = static_cast<int>(m_chat.SendMessage(EM_GETFIRSTVISIBLELINE));
+    EXPECT_GT(first, 40);
+    RECT client;
+    m_chat.GetClientRect(&client);
+    POINTL last = {};
+    m_chat.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&last), m_chat.LineIndex(59));
+    EXPECT_GE(last.y, 0);
+    EXPECT_LT(last.y, client.bottom) << "the last line is in view";
 }
 
 TEST_P(ChatLog, LinksAreRecordedAndNotifiedToTheParent)

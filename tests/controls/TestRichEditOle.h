@@ -1,18 +1,21 @@
 #pragma once
 // Test doubles of a rich edit's OLE side: a client site that counts its references, and an
 // IRichEditOle that hands out that site and makes a chosen step fail, otherwise passing on to
-// the real control's interface.
+// the real control's interface. Both live on the test's stack and count, never delete.
 #include <windows.h>
 #include <ole2.h>
 #include <richedit.h>
 #include <richole.h>
 
-class CountingClientSite : public IOleClientSite {
+// The IUnknown of a double: one interface, references counted from the test's own.
+template <class Interface>
+class CountedUnknown : public Interface {
 public:
+    explicit CountedUnknown(REFIID iid) : m_iid(iid) {}
     int refs = 1;  // the test's own
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
     {
-        if (riid == IID_IUnknown || riid == IID_IOleClientSite) {
+        if (riid == IID_IUnknown || riid == m_iid) {
             *ppv = this;
             AddRef();
             return S_OK;
@@ -22,6 +25,14 @@ public:
     }
     STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++refs); }
     STDMETHODIMP_(ULONG) Release() override { return static_cast<ULONG>(--refs); }
+
+private:
+    IID m_iid;
+};
+
+class CountingClientSite : public CountedUnknown<IOleClientSite> {
+public:
+    CountingClientSite() : CountedUnknown(IID_IOleClientSite) {}
     STDMETHODIMP SaveObject() override { return E_NOTIMPL; }
     STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker** ppmk) override
     {
@@ -38,26 +49,13 @@ public:
     STDMETHODIMP RequestNewObjectLayout() override { return E_NOTIMPL; }
 };
 
-class FailingRichEditOle : public IRichEditOle {
+class FailingRichEditOle : public CountedUnknown<IRichEditOle> {
 public:
-    explicit FailingRichEditOle(IRichEditOle* real) : m_real(real) {}
-    int refs = 1;  // the test's own
+    explicit FailingRichEditOle(IRichEditOle* real) : CountedUnknown(IID_IRichEditOle), m_real(real) {}
     HRESULT clientSiteResult = S_OK;
     HRESULT insertResult = S_OK;
     CountingClientSite site;
 
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IRichEditOle) {
-            *ppv = this;
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++refs); }
-    STDMETHODIMP_(ULONG) Release() override { return static_cast<ULONG>(--refs); }
     STDMETHODIMP GetClientSite(LPOLECLIENTSITE* lplpolesite) override
     {
         if (FAILED(clientSiteResult)) {
