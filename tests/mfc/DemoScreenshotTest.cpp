@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "tests/mfc/MfcTestRes.h"
+#include "tests/platform/TestFiles.h"
 #include "tests/support/Pump.h"
 
 namespace {
@@ -55,8 +56,9 @@ BEGIN_MESSAGE_MAP(CDemoFrame, CFrameWnd)
     ON_WM_CREATE()
 END_MESSAGE_MAP()
 
-// Saves a 24-bit screen capture for people to look at; the test reads pixels from the DC.
-void SaveBitmap(CDC& dc, CBitmap& bitmap, int width, int height, const char* path)
+// Saves a 24-bit screen capture for people to look at (beside the test program, in the build
+// folder); the test reads pixels from the DC.
+void SaveBitmap(CDC& dc, CBitmap& bitmap, int width, int height, const std::string& path)
 {
     BITMAPINFOHEADER header = {sizeof header, width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     const int stride = (width * 3 + 3) & ~3;
@@ -64,7 +66,7 @@ void SaveBitmap(CDC& dc, CBitmap& bitmap, int width, int height, const char* pat
     GetDIBits(dc, bitmap, 0, height, bits.data(), reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
     BITMAPFILEHEADER file = {0x4D42, static_cast<DWORD>(sizeof file + sizeof header + bits.size()), 0, 0,
                              sizeof file + sizeof header};
-    if (FILE* f = fopen(path, "wb")) {
+    if (FILE* f = fopen(path.c_str(), "wb")) {
         fwrite(&file, sizeof file, 1, f);
         fwrite(&header, sizeof header, 1, f);
         fwrite(bits.data(), 1, bits.size(), f);
@@ -112,6 +114,6 @@ TEST(Demo, FrameWithChildDialogAndMenuOnTheScreen)
     EXPECT_LT(item.bottom, client.top + 1);  // the menu bar lies above the client area
 
     capture.SelectObject(pOld);
-    SaveBitmap(capture, bitmap, window.Width(), window.Height(), "mfc-demo.bmp");
+    SaveBitmap(capture, bitmap, window.Width(), window.Height(), ProgramDir() + "mfc-demo.bmp");
     pFrame->DestroyWindow();
 }

@@ -5,18 +5,10 @@
 
 namespace {
 
-std::string ModuleDir()
-{
-    char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dir(path, n);
-    return dir.substr(0, dir.find_last_of('\\') + 1);
-}
-
 // build\tests\platform_tests.exe: the build folder is one up.
 std::string BuildDir()
 {
-    std::string dir = ModuleDir();
+    std::string dir = ProgramDir();
     dir.pop_back();
     return dir.substr(0, dir.find_last_of('\\') + 1);
 }
@@ -38,6 +30,14 @@ void RemoveScratch()
 }
 
 }  // namespace
+
+std::string ProgramDir()
+{
+    char path[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string dir(path, n);
+    return dir.substr(0, dir.find_last_of('\\') + 1);
+}
 
 std::string BinDir()
 {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+// The folder of the running test program (build\tests\), with its closing backslash.
+std::string ProgramDir();
 // The output folder of the client and its libraries (build\bin\), with its closing backslash.
 std::string BinDir();
 // The folder of the generated sounds (build\res\sounds\).
