@@ -2,6 +2,8 @@
 // Small GDI helpers shared by the panes: text extent, lines, transparent copies and tiling.
 #include <windows.h>
 
+#include "controls/TileBitmap.h"
+
 SIZE GetTextSize(HDC dc, HFONT font, const char* text);
 void DrawHorizontalLine(HDC dc, COLORREF color, int x1, int x2, int y);
 // Copies the area, leaving every pixel of the key colour transparent.
@@ -9,6 +11,3 @@ void TransparentBlit(HDC dc, int x, int y, int width, int height, HDC source, in
                      COLORREF key);
 // Copies the area through a monochrome mask whose set bits mark transparent pixels.
 void MaskedBlit(HDC dc, int x, int y, int width, int height, HDC source, HDC mask, int sourceX, int sourceY);
-// Fills the rectangle with the bitmap repeated from the dc's origin (pixel (x, y) shows bitmap
-// pixel (x mod width, y mod height)), or with the colour when the bitmap has no width.
-void TileBitmap(HDC dc, const RECT& rect, HBITMAP bitmap, COLORREF color);
