@@ -26,7 +26,7 @@ ALLOWED = [
     ("net", ["mfc-core"]),
     ("rules/protocol", []),
     ("rules", ["rules/protocol", "net", "mfc-core"]),
-    ("controls", ["mfc", "net", "platform/image"]),
+    ("controls", ["mfc", "net", "platform/image", "platform/tabstrip"]),
     ("tools/peer", ["net"]),
     ("tools/resgen", []),
     ("tools/server", ["net", "rules", "framework"]),
