@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "HeapCount.h"
 #include "TestGameApp.h"
 #include "framework/GameCommThread.h"
 #include "framework/GameMessages.h"
@@ -118,6 +119,40 @@ TEST(CommThread, ShutdownStopsThreadAndConnectionBeforeTheSocketClassGoes)
     EXPECT_TRUE(app.socketClassAtClose);
     EXPECT_FALSE(SocketClassRegistered());
     PvkRegisterSocketWindowClass();  // as the other tests of this program expect it
+}
+
+}  // namespace
+
+namespace {
+
+// A thread that ends at once: its id no longer takes posts.
+class CEndedThread : public CGameCommThread {
+public:
+    BOOL InitInstance() override { return FALSE; }
+};
+
+TEST(CommThread, HeapObjectsOfAFailedPostAreFreed)
+{
+    CTestGameApp app;
+    auto* thread = new CEndedThread;
+    thread->m_bAutoDelete = FALSE;
+    ASSERT_TRUE(thread->CreateThread(CREATE_SUSPENDED));
+    ASSERT_TRUE(app.AdoptCommThread(thread));
+    thread->ResumeThread();
+    ASSERT_EQ(WaitForSingleObject(thread->m_hThread, 5000), WAIT_OBJECT_0);
+
+    const int64_t before = LiveHeapBlocks();
+    app.ShowWaitText("没有人收", TRUE);
+    EXPECT_FALSE(app.ShowWaitTextFor("没有人收", 3));
+    auto* context = new MessageContext{};
+    auto* record = new RequestRecord{};
+    record->length = 8;
+    record->data = new uint8_t[8]{};
+    EXPECT_FALSE(CGameCommThread::ForwardSocketData(nullptr, context, record));
+    EXPECT_EQ(LiveHeapBlocks(), before);
+
+    SetCommThread(nullptr);
+    delete thread;
 }
 
 }  // namespace
