@@ -28,11 +28,21 @@ int CALLBACK ByData(LPARAM a, LPARAM b, LPARAM)
     return static_cast<int>(a - b);
 }
 
+// A list in a hidden parent: showing a window under Wine waits for the display, so only the
+// screenshot puts one on the screen.
 class ColumnList : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 380, 200), &m_host, LIST_ID));
+        m_parent = MakeTestWindow("ColumnListTestParent", DefWindowProcA, WS_POPUP);
+        ASSERT_NE(m_parent, nullptr);
+        ASSERT_TRUE(m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 380, 200), CWnd::FromHandle(m_parent),
+                                  LIST_ID));
+    }
+    void TearDown() override
+    {
+        m_list.DestroyWindow();
+        DestroyWindow(m_parent);
     }
 
     std::vector<Column> Columns() const
@@ -58,7 +68,7 @@ protected:
         }
     }
 
-    CTestHost m_host;
+    HWND m_parent = nullptr;
     CColumnListCtrl m_list;
 };
 
@@ -134,7 +144,7 @@ TEST_F(ColumnList, HeaderIsOursWhenCreatedOrAttached)
     // only with its first column.
     for (DWORD visible : {DWORD(WS_VISIBLE), DWORD(0)}) {
         HWND plain = ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | LVS_REPORT | visible, 0, 0, 100, 100,
-                                       m_host.m_hWnd, nullptr, nullptr, nullptr);
+                                       m_parent, nullptr, nullptr, nullptr);
         ASSERT_NE(plain, nullptr);
         CColumnListCtrl attached;
         ASSERT_TRUE(attached.SubclassWindow(plain));
@@ -226,6 +236,9 @@ TEST_F(HeaderDraw, EmptyInsetDrawsOnlyTheBackground)
 
 TEST_F(ColumnList, ScreenshotShowsOwnerDrawnHeader)
 {
+    CTestHost host;
+    m_list.DestroyWindow();
+    ASSERT_TRUE(m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 380, 200), &host, LIST_ID));
     m_list.SetColumnSpec("Name|150|0|Silver|120|2|");
     m_list.ApplyColumnSpec();
     CHeaderCtrl* pHeader = m_list.GetHeaderCtrl();

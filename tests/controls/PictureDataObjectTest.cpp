@@ -74,7 +74,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(::LoadLibraryA("RICHED20.DLL"));
-        ASSERT_TRUE(m_edit.Create(WS_CHILD | ES_MULTILINE, CRect(0, 0, 200, 100), &m_host, 1401));
+        m_parent = MakeTestWindow("RichEditPictureTestParent", DefWindowProcA, WS_POPUP);
+        ASSERT_NE(m_parent, nullptr);
+        ASSERT_TRUE(m_edit.Create(WS_CHILD | ES_MULTILINE, CRect(0, 0, 200, 100), CWnd::FromHandle(m_parent), 1401));
         m_edit.SetWindowText("abcd");
         m_ole = m_edit.GetIRichEditOle();
         ASSERT_NE(m_ole, nullptr);
@@ -82,9 +84,11 @@ protected:
     void TearDown() override
     {
         if (m_ole) m_ole->Release();
+        m_edit.DestroyWindow();
+        DestroyWindow(m_parent);
     }
 
-    CTestHost m_host;
+    HWND m_parent = nullptr;
     CRichEditCtrl m_edit;
     IRichEditOle* m_ole = nullptr;
 };
