@@ -41,7 +41,7 @@ BOOL CGameBoxDlg::OnInitDialog()
     SetDlgItemText(IDC_MSGBOX_TEXT, m_text);
     if (!m_okCaption.IsEmpty()) SetDlgItemText(IDOK, m_okCaption);
     if (!m_cancelCaption.IsEmpty()) SetDlgItemText(IDCANCEL, m_cancelCaption);
-    m_countdownTimer = SetTimer(TIMER_COUNTDOWN, 1000);
+    m_countdownTimer = SetTimer(TIMER_COUNTDOWN, 1000) ? TIMER_COUNTDOWN : 0;
     ::SetDlgItemInt(m_hWnd, IDC_MSGBOX_COUNTDOWN, static_cast<UINT>(m_countdown), TRUE);
     MeasureText();
     GrowHeight();

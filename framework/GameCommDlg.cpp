@@ -99,7 +99,7 @@ void CGameCommDlg::ShowText(const char* text, int seconds)
     SetDlgItemText(IDC_COMM_TEXT, text);
     SetForegroundWindow();
     ShowWindow(SW_SHOW);
-    if (seconds > 0) m_autoHideTimer = SetTimer(TIMER_AUTO_HIDE, static_cast<UINT>(seconds) * 1000);
+    if (seconds > 0 && SetTimer(TIMER_AUTO_HIDE, static_cast<UINT>(seconds) * 1000)) m_autoHideTimer = TIMER_AUTO_HIDE;
 }
 
 void CGameCommDlg::OnShowWindow(BOOL show, UINT status)

@@ -51,6 +51,7 @@ TEST(MsgBox, CountdownPressesCancelWhenEnabledElseOk)
         const ULONGLONG start = GetTickCount64();
         EXPECT_EQ(box.DoModal(), expected) << type;
         EXPECT_GE(GetTickCount64() - start, 900u) << type;
+        EXPECT_LT(GetTickCount64() - start, 5000u) << type;
         EXPECT_EQ(box.GetCountdown(), 0) << type;
     }
 }
