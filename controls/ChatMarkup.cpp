@@ -77,9 +77,8 @@ std::vector<ChatPiece> ParseChatMarkup(std::string_view message, LONG maxHeight,
     std::vector<ChatPiece> pieces;
     size_t start = 0;
     while (start < message.size()) {
-        // A piece runs up to the next '<' after its own first character.
-        size_t end = message.find('<', start + 1);
-        if (message[start] != '<') end = message.find('<', start);
+        // A piece runs up to the next '<' after its own opening one.
+        size_t end = message.find('<', message[start] == '<' ? start + 1 : start);
         if (end == std::string_view::npos) end = message.size();
         const std::string_view piece = message.substr(start, end - start);
         start = end;
