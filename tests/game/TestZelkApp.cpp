@@ -5,10 +5,11 @@
 #include <cstring>
 #include <vector>
 
-CTestZelkApp::CTestZelkApp(int chair, int userId) : CGameApp("Zelk", 21398, 5, 1)
+CTestZelkApp::CTestZelkApp(int chair, int userId, bool lookerOn) : CGameApp("Zelk", 21398, 5, 1)
 {
     CString line;
-    line.Format("\"7|127.0.0.1|%d|0|0|%d|%d|%d|0|0|包王|0|0|0|0\"", kRoomId, userId, kTableNo, chair);
+    line.Format("\"7|127.0.0.1|%d|0|0|%d|%d|%d|%d|0|包王|0|0|0|0\"", kRoomId, userId, kTableNo, chair,
+                lookerOn ? 1 : 0);
     ParseLaunchText(line);
     std::vector<char> list(USER_LIST_RECORDS_OFFSET + 3 * sizeof(WireUserRecord), 0);
     const int32_t count = 3;

@@ -12,7 +12,7 @@ public:
     // User ids of the other chairs: 7000 + chair.
     static constexpr int kOtherUserBase = 7000;
 
-    explicit CTestZelkApp(int chair, int userId = kUserId);
+    explicit CTestZelkApp(int chair, int userId = kUserId, bool lookerOn = false);
 
     void* GetGameInfoRecord() override { return &m_state.GetRecord(); }
 

@@ -1,0 +1,160 @@
+// Card area: construction, card bitmaps, card backs and sprites, slot access.
+#include "game/CardArea.h"
+
+#include "framework/GameApp.h"
+#include "framework/GameUtil.h"
+#include "framework/SkinLibrary.h"
+#include "game/GameState.h"
+#include "rules/Cards.h"
+
+namespace {
+
+constexpr int LARGE_FACE_BASE = 28600;
+constexpr int SMALL_FACE_BASE = 28660;
+constexpr int MASK_BASE = 28597;  // large, landscape, portrait
+constexpr int FACE_KINDS = 54;
+
+const char* const BACK_NAMES[] = {"CardBack_Small0", "CardBack_Small1", "CardBack_Small2",
+                                  "CardBack_Small3", "CardBack_Large3"};
+
+// The table's sprites by id; the bomb sizes 4..12 follow as "n.png" under n + 4.
+const struct {
+    int Id;
+    const char* File;
+} SPRITE_FILES[] = {
+    {SPRITE_READY, "ready.png"},       {SPRITE_LOGO, "logo.png"},
+    {SPRITE_CLOCK, "clock.png"},       {SPRITE_AUTO_PLAY, "tuoguanzhong.png"},
+    {SPRITE_BANKER_LEFT, "bw0.png"},   {SPRITE_BANKER_RIGHT, "bw2.png"},
+    {SPRITE_BANKER_OWN, "bw3.png"},    {SPRITE_DRAG_MARK, "mark.png"},
+};
+
+const CardSlot EMPTY_SLOT = {NO_CARD, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+}  // namespace
+
+int GetCardBitmapIndex(CardId card)
+{
+    if (!IsCardId(card)) return -1;
+    return GetCardSuit(card) * 13 + GetCardRank(card) - 1;
+}
+
+CCardArea::CCardArea(ICardAreaHost* host) : m_host(host)
+{
+    ClearCardList(m_tableCards, HAND_SLOTS);
+    LoadCardBitmaps();
+    LoadCardBacks();
+}
+
+CCardArea::~CCardArea()
+{
+    FreeCardBitmaps();
+}
+
+void CCardArea::LoadCardBitmaps()
+{
+    const CString path = GetHallDir() + "kwcardres.dll";
+    HMODULE library = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!library) return;  // the cards are drawn without images
+    const auto load = [library](int id) {
+        return static_cast<HBITMAP>(
+            LoadImageA(library, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    };
+    for (int i = 0; i < FACE_KINDS; ++i) {
+        m_faces[i] = load(LARGE_FACE_BASE + i);
+        m_smallFaces[i] = load(SMALL_FACE_BASE + i);
+    }
+    for (int i = 0; i < MASK_KINDS; ++i) m_masks[i] = load(MASK_BASE + i);
+    FreeLibrary(library);
+}
+
+void CCardArea::FreeCardBitmaps()
+{
+    for (HBITMAP& bitmap : m_faces) DeleteObject(bitmap), bitmap = nullptr;
+    for (HBITMAP& bitmap : m_smallFaces) DeleteObject(bitmap), bitmap = nullptr;
+    for (HBITMAP& bitmap : m_masks) DeleteObject(bitmap), bitmap = nullptr;
+}
+
+void CCardArea::LoadCardBacks()
+{
+    for (int i = 0; i < BACK_KINDS; ++i) m_backs[i] = CSkinLibrary::Get().GetBitmapRes(BACK_NAMES[i]);
+}
+
+void CCardArea::LoadSprites()
+{
+    m_sprites.SetFolder(GetProgramDir() + "skins\\common\\");
+    for (const auto& sprite : SPRITE_FILES) m_sprites.Load(sprite.File, sprite.Id);
+    for (int n = 4; n <= 12; ++n) {
+        char name[16];
+        wsprintfA(name, "%d.png", n);
+        m_sprites.Load(name, SPRITE_BOMB_BASE + n);
+    }
+    // A skin switch may free the bitmaps the old skin handed out.
+    LoadCardBacks();
+}
+
+bool CCardArea::DrawSprite(CDC& dc, int id, int x, int y, int alpha) const
+{
+    return m_sprites.Draw(dc, id, x, y, alpha);
+}
+
+CardSlot* CCardArea::HandSlot(int seat, int slot)
+{
+    return IsSeat(seat) && IsSlot(slot) ? &m_hand[seat][slot] : nullptr;
+}
+
+const CardSlot& CCardArea::GetHandSlot(int seat, int slot) const
+{
+    return IsSeat(seat) && IsSlot(slot) ? m_hand[seat][slot] : EMPTY_SLOT;
+}
+
+const CardSlot& CCardArea::GetPlayedSlot(int seat, int slot) const
+{
+    return IsSeat(seat) && IsSlot(slot) ? m_played[seat][slot] : EMPTY_SLOT;
+}
+
+const CardSlot& CCardArea::GetBottomSlot(int slot) const
+{
+    return slot >= 0 && slot < BOTTOM_SLOTS ? m_bottom[slot] : EMPTY_SLOT;
+}
+
+const CardSlot& CCardArea::GetDealSlot(int slot) const
+{
+    return slot >= 0 && slot < DECK_CARDS ? m_deal[slot] : EMPTY_SLOT;
+}
+
+SIZE CCardArea::GetAreaSize() const
+{
+    return m_host ? m_host->GetAreaSize() : SIZE{0, 0};
+}
+
+bool CCardArea::IsLookerOn() const
+{
+    const CGameApp* app = CGameApp::GetCurrent();
+    return app && app->IsLookerOn();
+}
+
+void CCardArea::SetTablePlay(const CardId* cards, uint32_t type, int chair)
+{
+    ClearCardList(m_tableCards, HAND_SLOTS);
+    for (int i = 0; cards && i < HAND_SLOTS; ++i) m_tableCards[i] = cards[i];
+    m_tableType = type;
+    m_lastThrower = chair;
+}
+
+void CCardArea::KillAutoPassTimer()
+{
+    if (m_autoPassTimer && m_host) m_host->StopTimer(m_autoPassTimer);
+    m_autoPassTimer = 0;
+}
+
+void CCardArea::KillGiveUpTimer()
+{
+    if (m_giveUpTimer && m_host) m_host->StopTimer(m_giveUpTimer);
+    m_giveUpTimer = 0;
+}
+
+void CCardArea::KillPlayForAbsentTimer()
+{
+    if (m_playForAbsentTimer && m_host) m_host->StopTimer(m_playForAbsentTimer);
+    m_playForAbsentTimer = 0;
+}

@@ -1,0 +1,173 @@
+// Card area: drawing of the cards through their masks and of the area's sprites.
+#include "game/CardArea.h"
+
+#include "framework/GameDraw.h"
+#include "rules/Cards.h"
+
+namespace {
+
+constexpr int LARGE_W = 71, LARGE_H = 96;
+constexpr int LANDSCAPE_W = 68, LANDSCAPE_H = 50;
+constexpr int PORTRAIT_W = 50, PORTRAIT_H = 68;
+constexpr COLORREF GROUP_COUNT_COLOR = 0x3C00;
+
+}  // namespace
+
+void CCardArea::BlitCard(HDC dc, HBITMAP image, Mask mask, int x, int y, int cx, int cy) const
+{
+    if (!image) return;
+    HDC source = CreateCompatibleDC(dc);
+    const HGDIOBJ oldSource = SelectObject(source, image);
+    if (m_masks[mask]) {
+        HDC maskDc = CreateCompatibleDC(dc);
+        const HGDIOBJ oldMask = SelectObject(maskDc, m_masks[mask]);
+        MaskedBlit(dc, x, y, cx, cy, source, maskDc, 0, 0);
+        SelectObject(maskDc, oldMask);
+        DeleteDC(maskDc);
+    } else {
+        BitBlt(dc, x, y, cx, cy, source, 0, 0, SRCCOPY);
+    }
+    SelectObject(source, oldSource);
+    DeleteDC(source);
+}
+
+void CCardArea::DrawFace(HDC dc, CardId card, bool small, int x, int y) const
+{
+    const int index = GetCardBitmapIndex(card);
+    if (index < 0) return;
+    if (small) BlitCard(dc, m_smallFaces[index], MASK_LANDSCAPE, x, y, LANDSCAPE_W, LANDSCAPE_H);
+    else BlitCard(dc, m_faces[index], MASK_LARGE, x, y, LARGE_W, LARGE_H);
+}
+
+void CCardArea::DrawSeatBack(HDC dc, int seat, int x, int y) const
+{
+    if (seat == SEAT_TOP) BlitCard(dc, m_backs[BACK_TOP], MASK_PORTRAIT, x, y, PORTRAIT_W, PORTRAIT_H);
+    else BlitCard(dc, m_backs[seat == SEAT_LEFT ? BACK_LEFT : BACK_RIGHT], MASK_LANDSCAPE, x, y, LANDSCAPE_W, LANDSCAPE_H);
+}
+
+void CCardArea::DrawHand(CDC& dc, int seat)
+{
+    switch (seat) {
+    case SEAT_LEFT:
+    case SEAT_RIGHT: DrawHandSide(dc, seat); break;
+    case SEAT_TOP: DrawHandTop(dc); break;
+    case SEAT_OWN:
+        MarkGroupCounts(SEAT_OWN);
+        DrawHandMine(dc);
+        break;
+    default: break;
+    }
+}
+
+void CCardArea::DrawHandSide(CDC& dc, int seat) const
+{
+    const RECT area = GetSeatHandRect(seat);
+    for (const CardSlot& slot : m_hand[seat]) {
+        if (!slot.Used) continue;
+        const int x = area.left + slot.X, y = area.top + slot.Y;
+        if (slot.FaceUp) DrawFace(dc, slot.Card, true, x, y);
+        else DrawSeatBack(dc, seat, x, y);
+    }
+}
+
+void CCardArea::DrawHandTop(CDC& dc) const
+{
+    const RECT area = GetSeatHandRect(SEAT_TOP);
+    for (const CardSlot& slot : m_hand[SEAT_TOP]) {
+        if (!slot.Used || slot.FaceUp) continue;  // the top seat never shows a face
+        DrawSeatBack(dc, SEAT_TOP, area.left + slot.X, area.top + slot.Y);
+    }
+}
+
+void CCardArea::DrawHandMine(CDC& dc)
+{
+    const RECT area = GetSeatHandRect(SEAT_OWN);
+    for (const CardSlot& slot : m_hand[SEAT_OWN]) {
+        if (!slot.Used) continue;
+        const int x = area.left + slot.X, y = area.top + slot.Y;
+        if (!slot.FaceUp) {
+            BlitCard(dc, m_backs[BACK_LARGE], MASK_LARGE, x, y, LARGE_W, LARGE_H);
+            continue;
+        }
+        DrawFace(dc, slot.Card, false, x, y);
+        if (slot.GroupCount > 3) DrawGroupCount(dc, slot, POINT{x, y});
+        if (slot.Marked) DrawSprite(dc, SPRITE_DRAG_MARK, x, y);
+    }
+}
+
+void CCardArea::DrawGroupCount(CDC& dc, const CardSlot& slot, POINT origin) const
+{
+    char text[16];
+    const int length = wsprintfA(text, "%d", slot.GroupCount);
+    const HFONT font = m_host ? m_host->GetCountFont() : nullptr;
+    const HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+    const COLORREF oldColor = SetTextColor(dc, GROUP_COUNT_COLOR);
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    TextOutA(dc, origin.x + 2, origin.y + 75, text, length);
+    SetBkMode(dc, oldMode);
+    SetTextColor(dc, oldColor);
+    if (font) SelectObject(dc, oldFont);
+}
+
+void CCardArea::DrawPlayed(CDC& dc, int seat) const
+{
+    if (!IsSeat(seat)) return;
+    const RECT area = GetPlayedOrigin(seat);
+    int leftmost = -1;
+    // The rightmost card lies on top on every seat.
+    for (int k = 0; k < HAND_SLOTS; ++k) {
+        const CardSlot& slot = m_played[seat][seat == SEAT_RIGHT ? HAND_SLOTS - 1 - k : k];
+        if (!slot.Used) continue;
+        DrawFace(dc, slot.Card, false, area.left + slot.X, area.top + slot.Y);
+        if (leftmost < 0 || slot.X < leftmost) leftmost = slot.X;
+    }
+    // The size of a bomb lying on the table, until a new round begins.
+    if (leftmost >= 0 && !IsNewRoundNow() && m_playedType[seat] == CT_BOMB) {
+        DrawSprite(dc, SPRITE_BOMB_BASE + m_playedCount[seat], area.left + leftmost + 5, area.bottom - 27);
+    }
+}
+
+void CCardArea::DrawBottomCards(CDC& dc) const
+{
+    const RECT area = GetBottomCardsRect();
+    for (const CardSlot& slot : m_bottom) {
+        if (!slot.Used) continue;
+        const int x = area.left + slot.X, y = area.top + slot.Y;
+        if (!slot.Large && !slot.FaceUp) BlitCard(dc, m_backs[BACK_PILE], MASK_PORTRAIT, x, y, PORTRAIT_W, PORTRAIT_H);
+        else if (slot.FaceUp) DrawFace(dc, slot.Card, false, x, y);
+        else BlitCard(dc, m_backs[BACK_LARGE], MASK_LARGE, x, y, LARGE_W, LARGE_H);
+    }
+}
+
+void CCardArea::DrawDealPile(CDC& dc) const
+{
+    const RECT area = GetDealRect();
+    for (int i = DECK_CARDS - 1; i >= 0; --i) {
+        const CardSlot& slot = m_deal[i];
+        if (slot.Used) {
+            BlitCard(dc, m_backs[BACK_PILE], MASK_PORTRAIT, area.left + slot.X, area.top + slot.Y,
+                     PORTRAIT_W, PORTRAIT_H);
+        }
+    }
+}
+
+void CCardArea::DrawLogo(CDC& dc) const
+{
+    const RECT logo = GetLogoRect();
+    DrawSprite(dc, SPRITE_LOGO, logo.left, logo.top);
+}
+
+void CCardArea::DrawAutoPlayBadge(CDC& dc) const
+{
+    if (!m_autoPlay) return;
+    const RECT badge = GetAutoPlayBadgeRect();
+    DrawSprite(dc, SPRITE_AUTO_PLAY, badge.left, badge.top);
+}
+
+void CCardArea::DrawCards(CDC& dc)
+{
+    DrawDealPile(dc);
+    DrawBottomCards(dc);
+    for (const int seat : {SEAT_LEFT, SEAT_RIGHT, SEAT_OWN}) DrawHand(dc, seat);
+    for (const int seat : {SEAT_LEFT, SEAT_RIGHT, SEAT_OWN}) DrawPlayed(dc, seat);
+}

@@ -1,0 +1,7 @@
+#pragma once
+// Sound resource ids the table plays.
+constexpr unsigned SND_DEAL = 2000;
+constexpr unsigned SND_THROW = 2011;
+constexpr unsigned SND_PASS = 2012;
+constexpr unsigned SND_BOMB_BASE = 2010;  // + the bomb's card count, 2014 .. 2022
+constexpr unsigned SND_CLICK = 29010;
