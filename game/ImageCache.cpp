@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "rules/GbkText.h"
+#include "net/PvkTextField.h"
 
 CImageCache::~CImageCache()
 {
@@ -12,7 +12,7 @@ CImageCache::~CImageCache()
 
 void CImageCache::SetFolder(const char* path)
 {
-    CopyGbkText(m_folder, sizeof m_folder, path ? path : "");
+    CopyTextToField(m_folder, path);
 }
 
 bool CImageCache::Load(const char* fileName, int id)
