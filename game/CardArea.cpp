@@ -16,6 +16,57 @@ constexpr int FACE_KINDS = 54;
 
 const char* const BACK_NAMES[] = {"CardBack_Small0", "CardBack_Small1", "CardBack_Small2",
                                   "CardBack_Small3", "CardBack_Large3"};
+constexpr DWORD ROP_AND_NOT_SOURCE = 0x00220326;  // DSna
+
+SIZE GetBitmapSize(HBITMAP bitmap)
+{
+    BITMAP info = {};
+    if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) return SIZE{0, 0};
+    return SIZE{info.bmWidth, info.bmHeight};
+}
+
+// Blackens the image where its mask is white, so that drawing needs two plain copies: the mask
+// with AND, then the image with OR.
+void BlackenOutsideMask(HBITMAP image, HBITMAP mask)
+{
+    const SIZE size = GetBitmapSize(image);
+    if (!mask || size.cx <= 0) return;
+    HDC imageDc = CreateCompatibleDC(nullptr);
+    HDC maskDc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ oldImage = SelectObject(imageDc, image);
+    const HGDIOBJ oldMask = SelectObject(maskDc, mask);
+    BitBlt(imageDc, 0, 0, size.cx, size.cy, maskDc, 0, 0, ROP_AND_NOT_SOURCE);
+    SelectObject(maskDc, oldMask);
+    SelectObject(imageDc, oldImage);
+    DeleteDC(maskDc);
+    DeleteDC(imageDc);
+}
+
+// A 32-bit copy of a bitmap that stays ours.
+HBITMAP CopyBitmap(HBITMAP source)
+{
+    const SIZE size = GetBitmapSize(source);
+    if (size.cx <= 0) return nullptr;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP copy = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!copy) return nullptr;
+    HDC from = CreateCompatibleDC(nullptr);
+    HDC to = CreateCompatibleDC(nullptr);
+    const HGDIOBJ oldFrom = SelectObject(from, source);
+    const HGDIOBJ oldTo = SelectObject(to, copy);
+    BitBlt(to, 0, 0, size.cx, size.cy, from, 0, 0, SRCCOPY);
+    SelectObject(to, oldTo);
+    SelectObject(from, oldFrom);
+    DeleteDC(to);
+    DeleteDC(from);
+    return copy;
+}
 
 // The table's sprites by id; the bomb sizes 4..12 follow as "n.png" under n + 4.
 const struct {
@@ -65,6 +116,10 @@ void CCardArea::LoadCardBitmaps()
     }
     for (int i = 0; i < MASK_KINDS; ++i) m_masks[i] = load(MASK_BASE + i);
     FreeLibrary(library);
+    for (int i = 0; i < FACE_KINDS; ++i) {
+        BlackenOutsideMask(m_faces[i], m_masks[MASK_LARGE]);
+        BlackenOutsideMask(m_smallFaces[i], m_masks[MASK_LANDSCAPE]);
+    }
 }
 
 void CCardArea::FreeCardBitmaps()
@@ -72,11 +127,17 @@ void CCardArea::FreeCardBitmaps()
     for (HBITMAP& bitmap : m_faces) DeleteObject(bitmap), bitmap = nullptr;
     for (HBITMAP& bitmap : m_smallFaces) DeleteObject(bitmap), bitmap = nullptr;
     for (HBITMAP& bitmap : m_masks) DeleteObject(bitmap), bitmap = nullptr;
+    for (HBITMAP& bitmap : m_backs) DeleteObject(bitmap), bitmap = nullptr;
 }
 
 void CCardArea::LoadCardBacks()
 {
-    for (int i = 0; i < BACK_KINDS; ++i) m_backs[i] = CSkinLibrary::Get().GetBitmapRes(BACK_NAMES[i]);
+    // Copies: the skin library may free its bitmaps when the skin changes.
+    for (int i = 0; i < BACK_KINDS; ++i) {
+        DeleteObject(m_backs[i]);
+        m_backs[i] = CopyBitmap(CSkinLibrary::Get().GetBitmapRes(BACK_NAMES[i]));
+        BlackenOutsideMask(m_backs[i], m_masks[GetBackMask(static_cast<Back>(i))]);
+    }
 }
 
 void CCardArea::LoadSprites()

@@ -229,6 +229,10 @@ private:
     enum Mask { MASK_LARGE, MASK_LANDSCAPE, MASK_PORTRAIT, MASK_KINDS };
     enum Back { BACK_LEFT, BACK_TOP, BACK_RIGHT, BACK_PILE, BACK_LARGE, BACK_KINDS };
 
+    static Mask GetBackMask(Back back)
+    {
+        return back == BACK_LARGE ? MASK_LARGE : back == BACK_TOP || back == BACK_PILE ? MASK_PORTRAIT : MASK_LANDSCAPE;
+    }
     void LoadCardBitmaps();
     void FreeCardBitmaps();
     static bool IsSeat(int seat) { return seat >= 0 && seat < CARD_AREA_SEATS; }
@@ -279,6 +283,6 @@ private:
     HBITMAP m_faces[54] = {};
     HBITMAP m_smallFaces[54] = {};
     HBITMAP m_masks[MASK_KINDS] = {};
-    HBITMAP m_backs[BACK_KINDS] = {};  // the skin library's
+    HBITMAP m_backs[BACK_KINDS] = {};  // copies of the skin's
     CImageCache m_sprites;
 };

@@ -1,7 +1,6 @@
 // Card area: drawing of the cards through their masks and of the area's sprites.
 #include "game/CardArea.h"
 
-#include "framework/GameDraw.h"
 #include "rules/Cards.h"
 
 namespace {
@@ -19,9 +18,15 @@ void CCardArea::BlitCard(HDC dc, HBITMAP image, Mask mask, int x, int y, int cx,
     HDC source = CreateCompatibleDC(dc);
     const HGDIOBJ oldSource = SelectObject(source, image);
     if (m_masks[mask]) {
+        // The mask clears the card's shape on the table, the image (black outside it) fills it.
         HDC maskDc = CreateCompatibleDC(dc);
         const HGDIOBJ oldMask = SelectObject(maskDc, m_masks[mask]);
-        MaskedBlit(dc, x, y, cx, cy, source, maskDc, 0, 0);
+        const COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
+        const COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
+        BitBlt(dc, x, y, cx, cy, maskDc, 0, 0, SRCAND);
+        BitBlt(dc, x, y, cx, cy, source, 0, 0, SRCPAINT);
+        SetBkColor(dc, oldBack);
+        SetTextColor(dc, oldText);
         SelectObject(maskDc, oldMask);
         DeleteDC(maskDc);
     } else {
