@@ -14,6 +14,7 @@
 #include "game/TableObject.h"
 #include "rules/CardTypes.h"
 
+class CCardPainter;
 class CZelkTableModel;
 
 constexpr int CARD_AREA_SEATS = 4;
@@ -245,10 +246,10 @@ private:
     // Selects a found play and asks whether it may be thrown now.
     bool OfferPlay(const CardId* out);
 
-    void BlitCard(HDC dc, HBITMAP image, Mask mask, int x, int y, int cx, int cy) const;
-    void DrawFace(HDC dc, CardId card, bool small, int x, int y) const;
+    void BlitCard(CCardPainter& painter, HBITMAP image, Mask mask, int x, int y, int cx, int cy) const;
+    void DrawFace(CCardPainter& painter, CardId card, bool small, int x, int y) const;
     // The back of a side or top hand's card.
-    void DrawSeatBack(HDC dc, int seat, int x, int y) const;
+    void DrawSeatBack(CCardPainter& painter, int seat, int x, int y) const;
     void DrawHandMine(CDC& dc);
     void DrawHandSide(CDC& dc, int seat) const;
     void DrawHandTop(CDC& dc) const;

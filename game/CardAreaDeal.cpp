@@ -1,6 +1,7 @@
 // Card area: dealing at a game start and the table of a running game shown after entering.
 #include "game/CardArea.h"
 
+#include "game/CardPainter.h"
 #include "game/GameSounds.h"
 #include "game/GameState.h"
 #include "game/TableTimers.h"
@@ -76,7 +77,10 @@ void CCardArea::DrawDealFrame(int seat, int slot)
     if (card.FaceUp || !window) return;
     const RECT area = GetSeatHandRect(seat);
     HDC dc = GetDC(window);
-    DrawSeatBack(dc, seat, area.left + card.X, area.top + card.Y);
+    {
+        CCardPainter cards(dc);
+        DrawSeatBack(cards, seat, area.left + card.X, area.top + card.Y);
+    }
     ReleaseDC(window, dc);
 }
 

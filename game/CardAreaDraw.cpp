@@ -1,6 +1,7 @@
 // Card area: drawing of the cards through their masks and of the area's sprites.
 #include "game/CardArea.h"
 
+#include "game/CardPainter.h"
 #include "rules/Cards.h"
 
 namespace {
@@ -12,42 +13,23 @@ constexpr COLORREF GROUP_COUNT_COLOR = 0x3C00;
 
 }  // namespace
 
-void CCardArea::BlitCard(HDC dc, HBITMAP image, Mask mask, int x, int y, int cx, int cy) const
+void CCardArea::BlitCard(CCardPainter& painter, HBITMAP image, Mask mask, int x, int y, int cx, int cy) const
 {
-    if (!image) return;
-    HDC source = CreateCompatibleDC(dc);
-    const HGDIOBJ oldSource = SelectObject(source, image);
-    if (m_masks[mask]) {
-        // The mask clears the card's shape on the table, the image (black outside it) fills it.
-        HDC maskDc = CreateCompatibleDC(dc);
-        const HGDIOBJ oldMask = SelectObject(maskDc, m_masks[mask]);
-        const COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
-        const COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
-        BitBlt(dc, x, y, cx, cy, maskDc, 0, 0, SRCAND);
-        BitBlt(dc, x, y, cx, cy, source, 0, 0, SRCPAINT);
-        SetBkColor(dc, oldBack);
-        SetTextColor(dc, oldText);
-        SelectObject(maskDc, oldMask);
-        DeleteDC(maskDc);
-    } else {
-        BitBlt(dc, x, y, cx, cy, source, 0, 0, SRCCOPY);
-    }
-    SelectObject(source, oldSource);
-    DeleteDC(source);
+    painter.Draw(image, m_masks[mask], x, y, cx, cy);
 }
 
-void CCardArea::DrawFace(HDC dc, CardId card, bool small, int x, int y) const
+void CCardArea::DrawFace(CCardPainter& painter, CardId card, bool small, int x, int y) const
 {
     const int index = GetCardBitmapIndex(card);
     if (index < 0) return;
-    if (small) BlitCard(dc, m_smallFaces[index], MASK_LANDSCAPE, x, y, LANDSCAPE_W, LANDSCAPE_H);
-    else BlitCard(dc, m_faces[index], MASK_LARGE, x, y, LARGE_W, LARGE_H);
+    if (small) BlitCard(painter, m_smallFaces[index], MASK_LANDSCAPE, x, y, LANDSCAPE_W, LANDSCAPE_H);
+    else BlitCard(painter, m_faces[index], MASK_LARGE, x, y, LARGE_W, LARGE_H);
 }
 
-void CCardArea::DrawSeatBack(HDC dc, int seat, int x, int y) const
+void CCardArea::DrawSeatBack(CCardPainter& painter, int seat, int x, int y) const
 {
-    if (seat == SEAT_TOP) BlitCard(dc, m_backs[BACK_TOP], MASK_PORTRAIT, x, y, PORTRAIT_W, PORTRAIT_H);
-    else BlitCard(dc, m_backs[seat == SEAT_LEFT ? BACK_LEFT : BACK_RIGHT], MASK_LANDSCAPE, x, y, LANDSCAPE_W, LANDSCAPE_H);
+    if (seat == SEAT_TOP) BlitCard(painter, m_backs[BACK_TOP], MASK_PORTRAIT, x, y, PORTRAIT_W, PORTRAIT_H);
+    else BlitCard(painter, m_backs[seat == SEAT_LEFT ? BACK_LEFT : BACK_RIGHT], MASK_LANDSCAPE, x, y, LANDSCAPE_W, LANDSCAPE_H);
 }
 
 void CCardArea::DrawHand(CDC& dc, int seat)
@@ -66,35 +48,38 @@ void CCardArea::DrawHand(CDC& dc, int seat)
 
 void CCardArea::DrawHandSide(CDC& dc, int seat) const
 {
+    CCardPainter cards(dc);
     const RECT area = GetSeatHandRect(seat);
     for (const CardSlot& slot : m_hand[seat]) {
         if (!slot.Used) continue;
         const int x = area.left + slot.X, y = area.top + slot.Y;
-        if (slot.FaceUp) DrawFace(dc, slot.Card, true, x, y);
-        else DrawSeatBack(dc, seat, x, y);
+        if (slot.FaceUp) DrawFace(cards, slot.Card, true, x, y);
+        else DrawSeatBack(cards, seat, x, y);
     }
 }
 
 void CCardArea::DrawHandTop(CDC& dc) const
 {
+    CCardPainter cards(dc);
     const RECT area = GetSeatHandRect(SEAT_TOP);
     for (const CardSlot& slot : m_hand[SEAT_TOP]) {
         if (!slot.Used || slot.FaceUp) continue;  // the top seat never shows a face
-        DrawSeatBack(dc, SEAT_TOP, area.left + slot.X, area.top + slot.Y);
+        DrawSeatBack(cards, SEAT_TOP, area.left + slot.X, area.top + slot.Y);
     }
 }
 
 void CCardArea::DrawHandMine(CDC& dc)
 {
+    CCardPainter cards(dc);
     const RECT area = GetSeatHandRect(SEAT_OWN);
     for (const CardSlot& slot : m_hand[SEAT_OWN]) {
         if (!slot.Used) continue;
         const int x = area.left + slot.X, y = area.top + slot.Y;
         if (!slot.FaceUp) {
-            BlitCard(dc, m_backs[BACK_LARGE], MASK_LARGE, x, y, LARGE_W, LARGE_H);
+            BlitCard(cards, m_backs[BACK_LARGE], MASK_LARGE, x, y, LARGE_W, LARGE_H);
             continue;
         }
-        DrawFace(dc, slot.Card, false, x, y);
+        DrawFace(cards, slot.Card, false, x, y);
         if (slot.GroupCount > 3) DrawGroupCount(dc, slot, POINT{x, y});
         if (slot.Marked) DrawSprite(dc, SPRITE_DRAG_MARK, x, y);
     }
@@ -117,13 +102,14 @@ void CCardArea::DrawGroupCount(CDC& dc, const CardSlot& slot, POINT origin) cons
 void CCardArea::DrawPlayed(CDC& dc, int seat) const
 {
     if (!IsSeat(seat)) return;
+    CCardPainter cards(dc);
     const RECT area = GetPlayedOrigin(seat);
     int leftmost = -1;
     // The rightmost card lies on top on every seat.
     for (int k = 0; k < HAND_SLOTS; ++k) {
         const CardSlot& slot = m_played[seat][seat == SEAT_RIGHT ? HAND_SLOTS - 1 - k : k];
         if (!slot.Used) continue;
-        DrawFace(dc, slot.Card, false, area.left + slot.X, area.top + slot.Y);
+        DrawFace(cards, slot.Card, false, area.left + slot.X, area.top + slot.Y);
         if (leftmost < 0 || slot.X < leftmost) leftmost = slot.X;
     }
     // The size of a bomb lying on the table, until a new round begins.
@@ -134,23 +120,25 @@ void CCardArea::DrawPlayed(CDC& dc, int seat) const
 
 void CCardArea::DrawBottomCards(CDC& dc) const
 {
+    CCardPainter cards(dc);
     const RECT area = GetBottomCardsRect();
     for (const CardSlot& slot : m_bottom) {
         if (!slot.Used) continue;
         const int x = area.left + slot.X, y = area.top + slot.Y;
-        if (!slot.Large && !slot.FaceUp) BlitCard(dc, m_backs[BACK_PILE], MASK_PORTRAIT, x, y, PORTRAIT_W, PORTRAIT_H);
-        else if (slot.FaceUp) DrawFace(dc, slot.Card, false, x, y);
-        else BlitCard(dc, m_backs[BACK_LARGE], MASK_LARGE, x, y, LARGE_W, LARGE_H);
+        if (!slot.Large && !slot.FaceUp) BlitCard(cards, m_backs[BACK_PILE], MASK_PORTRAIT, x, y, PORTRAIT_W, PORTRAIT_H);
+        else if (slot.FaceUp) DrawFace(cards, slot.Card, false, x, y);
+        else BlitCard(cards, m_backs[BACK_LARGE], MASK_LARGE, x, y, LARGE_W, LARGE_H);
     }
 }
 
 void CCardArea::DrawDealPile(CDC& dc) const
 {
+    CCardPainter cards(dc);
     const RECT area = GetDealRect();
     for (int i = DECK_CARDS - 1; i >= 0; --i) {
         const CardSlot& slot = m_deal[i];
         if (slot.Used) {
-            BlitCard(dc, m_backs[BACK_PILE], MASK_PORTRAIT, area.left + slot.X, area.top + slot.Y,
+            BlitCard(cards, m_backs[BACK_PILE], MASK_PORTRAIT, area.left + slot.X, area.top + slot.Y,
                      PORTRAIT_W, PORTRAIT_H);
         }
     }
