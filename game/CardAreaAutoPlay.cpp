@@ -46,9 +46,12 @@ void CCardArea::CheckAutoPass()
     if (CountHand(SEAT_OWN) == 0 || !m_host) return;
     CardId selection[HAND_SLOTS];
     const int selected = GetSelected(SEAT_OWN, selection);
-    // Only when nothing at all beats the table: the hint's finders leave out joker runs and
-    // broken groups, which the user may still play.
-    if (!CanBeatTable()) m_autoPassTimer = m_host->StartTimer(TIMER_AUTO_PASS, AUTO_TIMER_ELAPSE);
+    // Playing by hand, only when nothing at all beats the table: the hint's finders leave out
+    // runs and three-with-two made with jokers, which the user may still play. Under automatic
+    // play the finders choose, and what they cannot find is passed.
+    CardId scratch[HAND_SLOTS];
+    const bool beaten = m_autoPlay ? FindBeatingLastPlay(scratch) : CanBeatTable();
+    if (!beaten) m_autoPassTimer = m_host->StartTimer(TIMER_AUTO_PASS, AUTO_TIMER_ELAPSE);
     SelectCards(SEAT_OWN, selection);
     if (selected) m_host->UpdatePlayButton();
 }

@@ -319,6 +319,13 @@ TEST_F(CardHintTest, AutomaticPassOnlyWhenNothingBeats)
         }
         EXPECT_EQ(Selected(), (std::vector<int>{first}));
     }
+    // Under automatic play the client passes what its own search cannot play.
+    host.timers.clear();
+    area.SetAutoPlay(true);
+    Hand({4, 5, 6, 8, 15});
+    Table({3, 4, 5, 6, 7}, CT_STRAIGHT, 0);
+    area.CheckAutoPass();
+    EXPECT_EQ(host.timers.size(), 1u);
 }
 
 // The automatic pass against the rules engine itself: for dealt hands and table plays of every
