@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,11 +119,7 @@ protected:
     }
     void SetUp() override
     {
-        // Other test programs share the hall's settings file and may rewrite it meanwhile.
-        for (int tries = 0; tries < 5 && !area->HasCardImages(); ++tries) {
-            WritePrivateProfileStringA("SYSTEM", "ExePath", (BinDir() + "Hall.exe").c_str(), GetHallSettingsPath());
-            area = std::make_unique<CCardArea>(&host);
-        }
+        area = std::make_unique<CCardArea>(&host);
         ASSERT_TRUE(area->HasCardImages());
         area->LoadSprites();
         area->ResetHandLayout();
@@ -145,7 +142,7 @@ protected:
 
     CTestZelkApp app{0};
     CTestCardHost host;
-    std::unique_ptr<CCardArea> area = std::make_unique<CCardArea>(&host);
+    std::unique_ptr<CCardArea> area;
     CTable table;
 };
 
