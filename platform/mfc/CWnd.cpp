@@ -1,10 +1,5 @@
 #include "platform/mfc/CWnd.h"
 
-#include <cstdio>
-#include <mutex>
-#include <set>
-#include <string>
-
 #include "platform/mfc/AfxThreadState.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -25,108 +20,6 @@ BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
     ON_WM_MEASUREITEM()
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
-
-AFX_THREAD_STATE& AfxGetThreadState()
-{
-    static thread_local AFX_THREAD_STATE state;
-    return state;
-}
-
-namespace {
-
-LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam)
-{
-    AFX_THREAD_STATE& state = AfxGetThreadState();
-    if (code == HCBT_CREATEWND && state.pWndInit) {
-        HWND hWnd = reinterpret_cast<HWND>(wParam);
-        char className[8] = {};
-        ::GetClassNameA(hWnd, className, sizeof className);
-        if (lstrcmpiA(className, "IME") != 0) {  // the system's input-method windows are not ours
-            CWnd* pWnd = state.pWndInit;
-            state.pWndInit = nullptr;
-            pWnd->SubclassWindow(hWnd);
-        }
-    }
-    return ::CallNextHookEx(state.hHookCbt, code, wParam, lParam);
-}
-
-}  // namespace
-
-void AfxHookWindowCreate(CWnd* pWnd)
-{
-    AFX_THREAD_STATE& state = AfxGetThreadState();
-    if (!state.hHookCbt)
-        state.hHookCbt = ::SetWindowsHookExA(WH_CBT, AfxCbtFilterHook, nullptr, ::GetCurrentThreadId());
-    state.pWndInit = pWnd;
-}
-
-BOOL AfxUnhookWindowCreate()
-{
-    AFX_THREAD_STATE& state = AfxGetThreadState();
-    if (state.hHookCbt) {
-        ::UnhookWindowsHookEx(state.hHookCbt);
-        state.hHookCbt = nullptr;
-    }
-    const BOOL taken = state.pWndInit == nullptr;
-    state.pWndInit = nullptr;
-    return taken;
-}
-
-LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
-{
-    static std::mutex mutex;
-    static std::set<std::string> names;  // nodes never move: the texts stay valid
-    HINSTANCE hInst = AfxGetInstanceHandle();
-    char name[96];
-    snprintf(name, sizeof name, "Afx:%p:%x:%p:%p:%p", static_cast<void*>(hInst), nClassStyle,
-             static_cast<void*>(hCursor), static_cast<void*>(hbrBackground), static_cast<void*>(hIcon));
-    std::lock_guard<std::mutex> lock(mutex);
-    auto it = names.insert(name).first;
-    WNDCLASSA wc;
-    if (!::GetClassInfoA(hInst, it->c_str(), &wc)) {
-        wc = {};
-        wc.style = nClassStyle;
-        wc.lpfnWndProc = ::DefWindowProcA;
-        wc.hInstance = hInst;
-        wc.hIcon = hIcon;
-        wc.hCursor = hCursor;
-        wc.hbrBackground = hbrBackground;
-        wc.lpszClassName = it->c_str();
-        if (!::RegisterClassA(&wc)) return nullptr;
-    }
-    return it->c_str();
-}
-
-LPCSTR AfxWndClassName()
-{
-    return AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, ::LoadCursorA(nullptr, IDC_ARROW));
-}
-
-LPCSTR AfxFrameOrViewClassName()
-{
-    return AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, ::LoadCursorA(nullptr, IDC_ARROW),
-                               reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), ::LoadIconA(nullptr, IDI_APPLICATION));
-}
-
-LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-    if (!pWnd) return ::DefWindowProcA(hWnd, message, wParam, lParam);
-    AFX_THREAD_STATE& state = AfxGetThreadState();
-    const MSG saved = state.lastSent;
-    state.lastSent = {hWnd, message, wParam, lParam, 0, {0, 0}};
-    const LRESULT result = pWnd->WindowProc(message, wParam, lParam);
-    if (message == WM_NCDESTROY) pWnd->OnNcDestroyed();  // may delete the object
-    state.lastSent = saved;
-    return result;
-}
-
-// The dialog manager's own procedure: everything is left to the default handling, since the
-// dialog object already saw the message (WM_INITDIALOG included) through its window procedure.
-static INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM)
-{
-    return FALSE;
-}
 
 CWnd::~CWnd()
 {
@@ -589,6 +482,13 @@ void CWnd::EndModalLoop(int nResult)
         m_nFlags &= ~WF_CONTINUEMODAL;
         ::PostMessageA(m_hWnd, WM_NULL, 0, 0);  // wakes the loop
     }
+}
+
+// The dialog manager's own procedure: everything is left to the default handling, since the
+// dialog object already saw the message (WM_INITDIALOG included) through its window procedure.
+static INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM)
+{
+    return FALSE;
 }
 
 BOOL CWnd::CreateDlg(LPCSTR lpszTemplateName, HWND hWndParent)
