@@ -26,3 +26,10 @@ bool ParseHexKey(const char* text, BYTE* bytes, int size)
     }
     return true;
 }
+
+bool ParseHexBytes(const std::string& text, std::vector<uint8_t>& bytes)
+{
+    if (text.size() % 2 != 0) return false;
+    bytes.assign(text.size() / 2, 0);
+    return bytes.empty() || ParseHexKey(text.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+}

@@ -3,6 +3,10 @@
 // the client and the tools that speak to it; the key itself never goes into a log.
 #include <windows.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 constexpr int GAME_KEY_SIZE = 16;  // AES-128
 
 struct GameKey {
@@ -11,3 +15,5 @@ struct GameKey {
 
 // Exactly 2 * size hex digits (blanks around them are ignored) into bytes; false otherwise.
 bool ParseHexKey(const char* text, BYTE* bytes, int size);
+// Any even number of hex digits into bytes (an empty text gives none); false otherwise.
+bool ParseHexBytes(const std::string& text, std::vector<uint8_t>& bytes);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 TEST(KeySettings, HexTextTable)
 {
@@ -27,6 +28,29 @@ TEST(KeySettings, HexTextTable)
         if (c.ok) {
             EXPECT_EQ(bytes[0], 0x3C);
             EXPECT_EQ(bytes[15], 0x64);
+        }
+    }
+}
+
+TEST(KeySettings, HexBytesOfAnyLengthTable)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"", true, {}},
+        {"0aFf", true, {0x0a, 0xff}},
+        {"abc", false, {}},   // odd
+        {"0g", false, {}},
+        {"+1", false, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes;
+        EXPECT_EQ(ParseHexBytes(c.text, bytes), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(bytes, c.bytes) << c.text;
         }
     }
 }

@@ -109,9 +109,9 @@ protected:
         return m_client.Find(type, nth);
     }
 
-    HallEvent WaitForEvent(const std::string& name, size_t from = 0)
+    LogEvent WaitForEvent(const std::string& name, size_t from = 0)
     {
-        HallEvent event;
+        LogEvent event;
         EXPECT_TRUE(PumpUntil([&] { return m_hall.Find(name, event, from); }, kWaitMs)) << "no " << name << " event";
         return event;
     }
@@ -119,7 +119,7 @@ protected:
     // Whether the hall has taken the command line yet.
     bool HasCommandLine(const std::string& line) const
     {
-        for (const HallEvent& event : m_hall.Events()) {
+        for (const LogEvent& event : m_hall.Events()) {
             if (event.name == "command" && event.line.size() >= line.size() &&
                 event.line.compare(event.line.size() - line.size(), line.size(), line) == 0) {
                 return true;
@@ -158,7 +158,7 @@ TEST_F(HallLink, StartDataAnswerTheAnnouncement)
     StartHall("--game-id 7 --room-id 3 --user 5001 --table 4 --chair 1 --name 我 --silver 1234 --room-flags 0x40 "
               "--player 5002,0,他");
     EXPECT_EQ(m_client.SendToHall(m_hallWnd, WM_HALL_GAME_WINDOW, reinterpret_cast<WPARAM>(m_client.Get()), 4), TRUE);
-    const HallEvent announced = WaitForEvent("game-window");
+    const LogEvent announced = WaitForEvent("game-window");
     EXPECT_EQ(announced.Number("wnd"), static_cast<long>(reinterpret_cast<uintptr_t>(m_client.Get())));
     EXPECT_EQ(announced.Number("table"), 4);
 
@@ -213,7 +213,7 @@ TEST_F(HallLink, StartDataLateOrNever)
     ASSERT_TRUE(silent.Start(m_dir + "\\silent", "--settings \"" + m_settings + "\" --no-start-data"));
     ASSERT_TRUE(PumpUntil([&] { return silent.GetWindow() != nullptr; }, kWaitMs));
     m_client.SendToHall(silent.GetWindow(), WM_HALL_GAME_WINDOW, reinterpret_cast<WPARAM>(m_client.Get()), 0);
-    HallEvent event;
+    LogEvent event;
     ASSERT_TRUE(PumpUntil([&] { return silent.Find("game-window", event); }, kWaitMs));
     // The one start data record is the delayed one of the first hall; the silent hall sent none.
     silent.Command("quit");
@@ -240,7 +240,7 @@ TEST_F(HallLink, ReportsAndRoomSwitchAreRecorded)
     report.roomId = 3;
     COPYDATASTRUCT record = {COPYDATA_REPORT_DROPPED, sizeof report, &report};
     m_client.SendToHall(m_hallWnd, WM_COPYDATA, 77, reinterpret_cast<LPARAM>(&record));
-    const HallEvent logged = WaitForEvent("report");
+    const LogEvent logged = WaitForEvent("report");
     const std::pair<const char*, long> expected[] = {
         {"type", 5}, {"sender", 77}, {"user", 5001}, {"table", 4}, {"chair", 1}, {"major", 6},
         {"minor", 2}, {"looker", 1}, {"dropped", 1}, {"game", 7}, {"room", 3}, {"bytes", 188},
@@ -263,7 +263,7 @@ TEST_F(HallLink, ReportsAndRoomSwitchAreRecorded)
     ASSERT_TRUE(EncryptHallData(m_key, sizeof request, &request, enciphered));
     record = {COPYDATA_ROOM_SWITCH, sizeof request, enciphered};
     m_client.SendToHall(m_hallWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record));
-    const HallEvent moved = WaitForEvent("room-switch");
+    const LogEvent moved = WaitForEvent("room-switch");
     EXPECT_EQ(moved.Number("mode"), 1);
     EXPECT_EQ(moved.Number("room"), 3);
     EXPECT_EQ(moved.Number("chair"), 1);
@@ -396,7 +396,7 @@ TEST_F(HallLink, MissingHallKeyStopsTheHall)
     DWORD code = 0;
     ASSERT_TRUE(m_hall.WaitForExit(kWaitMs, &code));
     EXPECT_EQ(code, 2u);
-    HallEvent failed;
+    LogEvent failed;
     ASSERT_TRUE(m_hall.Find("hall-failed", failed));
     EXPECT_NE(failed.line.find("HallKey"), std::string::npos) << failed.line;
 }

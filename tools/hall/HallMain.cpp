@@ -14,8 +14,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zelk_hall: %s\n", error.c_str());
         return 2;
     }
-    CHallLog log;
-    if (!log.Open(options.logPath)) {
+    CEventLog log;
+    if (!log.Open(options.logPath, true)) {
         std::fprintf(stderr, "zelk_hall: cannot write %s\n", options.logPath.c_str());
         return 2;
     }

@@ -3,20 +3,12 @@
 #include "net/PvkUtil.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 constexpr DWORD kStopWaitMs = 5000;
 
 }  // namespace
-
-long HallEvent::Number(const std::string& key) const
-{
-    const auto found = fields.find(key);
-    return found == fields.end() ? -1 : std::strtol(found->second.c_str(), nullptr, 0);
-}
 
 CHallProcess::~CHallProcess()
 {
@@ -59,41 +51,19 @@ bool CHallProcess::Command(const std::string& line)
            written == text.size();
 }
 
-std::vector<HallEvent> CHallProcess::Events() const
+std::vector<LogEvent> CHallProcess::Events() const
 {
-    std::vector<HallEvent> events;
-    std::ifstream file(m_logPath);
-    std::string line;
-    while (std::getline(file, line)) {
-        if (file.eof()) break;  // a line still being written
-        std::istringstream words(line);
-        HallEvent event;
-        event.line = line;
-        words >> event.ms >> event.name;
-        for (std::string word; words >> word;) {
-            const size_t equals = word.find('=');
-            if (equals != std::string::npos) event.fields[word.substr(0, equals)] = word.substr(equals + 1);
-        }
-        events.push_back(event);
-    }
-    return events;
+    return ReadEventLog(m_logPath);
 }
 
-bool CHallProcess::Find(const std::string& name, HallEvent& event, size_t from) const
+bool CHallProcess::Find(const std::string& name, LogEvent& event, size_t from) const
 {
-    const std::vector<HallEvent> events = Events();
-    for (size_t i = from; i < events.size(); ++i) {
-        if (events[i].name == name) {
-            event = events[i];
-            return true;
-        }
-    }
-    return false;
+    return FindLogEvent(Events(), name, event, from);
 }
 
 HWND CHallProcess::GetWindow() const
 {
-    HallEvent event;
+    LogEvent event;
     if (!Find("hall", event)) return nullptr;
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoul(event.fields["wnd"].c_str(), nullptr, 10)));
 }

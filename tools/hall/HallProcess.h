@@ -4,19 +4,10 @@
 // the client it started.
 #include <windows.h>
 
-#include <map>
+#include "tools/hall/EventLog.h"
+
 #include <string>
 #include <vector>
-
-// One line of the hall's log: "<ms> <name> key=value ...".
-struct HallEvent {
-    unsigned long ms = 0;
-    std::string name;
-    std::map<std::string, std::string> fields;
-    std::string line;
-
-    long Number(const std::string& key) const;
-};
 
 class CHallProcess {
 public:
@@ -30,9 +21,9 @@ public:
     bool Start(const std::string& dir, const std::string& arguments);
     bool Command(const std::string& line);
     // Every event logged so far, in order.
-    std::vector<HallEvent> Events() const;
+    std::vector<LogEvent> Events() const;
     // The first event of that name from index from on; false when there is none yet.
-    bool Find(const std::string& name, HallEvent& event, size_t from = 0) const;
+    bool Find(const std::string& name, LogEvent& event, size_t from = 0) const;
     // The hall's window, from its first log line; null until it is logged.
     HWND GetWindow() const;
     // Waits for the hall to end; false on time-out.

@@ -26,7 +26,7 @@ uint32_t Handle32(HWND wnd)
 
 }  // namespace
 
-CTestHall::CTestHall(const HallOptions& options, CHallLog& log) : m_options(options), m_log(log) {}
+CTestHall::CTestHall(const HallOptions& options, CEventLog& log) : m_options(options), m_log(log) {}
 
 CTestHall::~CTestHall()
 {

@@ -11,12 +11,12 @@
 #include <string>
 
 #include "framework/GameKeySettings.h"
-#include "tools/hall/HallLog.h"
+#include "tools/hall/EventLog.h"
 #include "tools/hall/HallOptions.h"
 
 class CTestHall {
 public:
-    CTestHall(const HallOptions& options, CHallLog& log);
+    CTestHall(const HallOptions& options, CEventLog& log);
     ~CTestHall();
     CTestHall(const CTestHall&) = delete;
     CTestHall& operator=(const CTestHall&) = delete;
@@ -63,7 +63,7 @@ private:
     static DWORD WINAPI ReadInput(void* hall);
 
     HallOptions m_options;
-    CHallLog& m_log;
+    CEventLog& m_log;
     GameKey m_key;
     DWORD m_threadId = GetCurrentThreadId();
     HWND m_wnd = nullptr;

@@ -7,18 +7,6 @@
 #include <sstream>
 #include <vector>
 
-namespace {
-
-// Hex digits into bytes ("" gives none); false for an odd count or a character that is no digit.
-bool ParseHexBytes(const std::string& text, std::vector<uint8_t>& bytes)
-{
-    if (text.size() % 2 != 0) return false;
-    bytes.assign(text.size() / 2, 0);
-    return bytes.empty() || ParseHexKey(text.c_str(), bytes.data(), static_cast<int>(bytes.size()));
-}
-
-}  // namespace
-
 void CTestHall::RunCommand(const std::string& line)
 {
     std::istringstream words(line);

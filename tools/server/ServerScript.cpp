@@ -1,23 +1,8 @@
 #include "tools/server/ServerScript.h"
 
+#include "net/PvkHexKey.h"
+
 #include <sstream>
-
-namespace {
-
-bool ParseHexBytes(const std::string& hex, std::vector<uint8_t>& bytes)
-{
-    if (hex.size() % 2 != 0) return false;
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        const std::string pair = hex.substr(i, 2);
-        char* end = nullptr;
-        const unsigned long value = std::strtoul(pair.c_str(), &end, 16);
-        if (*end != '\0') return false;
-        bytes.push_back(static_cast<uint8_t>(value));
-    }
-    return true;
-}
-
-}  // namespace
 
 bool ParseScriptLine(const std::string& line, uint32_t& requestId, ScriptAction& action)
 {
