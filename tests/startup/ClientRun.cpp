@@ -1,0 +1,169 @@
+#include "tests/startup/ClientRun.h"
+
+#include "framework/GameKeySettings.h"
+#include "net/PvkUtil.h"
+#include "tests/TestKey.h"
+#include "tests/mfc/TestPump.h"
+
+#include <fstream>
+
+namespace {
+
+struct TextSearch {
+    DWORD pid;
+    const std::string* text;
+    std::vector<HWND> found;
+};
+
+bool ShowsText(HWND wnd, const std::string& text)
+{
+    char buffer[1024] = "";
+    GetWindowTextA(wnd, buffer, sizeof buffer);
+    return std::string(buffer).find(text) != std::string::npos;
+}
+
+struct ChildSearch {
+    const std::string* text;
+    bool shown;
+};
+
+BOOL CALLBACK FindInChild(HWND child, LPARAM context)
+{
+    auto* search = reinterpret_cast<ChildSearch*>(context);
+    search->shown = IsWindowVisible(child) && ShowsText(child, *search->text);
+    return !search->shown;
+}
+
+BOOL CALLBACK FindInTopLevel(HWND wnd, LPARAM context)
+{
+    auto* search = reinterpret_cast<TextSearch*>(context);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    if (pid != search->pid || !IsWindowVisible(wnd)) return TRUE;
+    ChildSearch child{search->text, ShowsText(wnd, *search->text)};
+    if (!child.shown) EnumChildWindows(wnd, FindInChild, reinterpret_cast<LPARAM>(&child));
+    if (child.shown) search->found.push_back(wnd);
+    return TRUE;
+}
+
+}  // namespace
+
+void ClientRun::SetUp()
+{
+    char temp[MAX_PATH] = "";
+    GetTempPathA(sizeof temp, temp);
+    m_dir = std::string(temp) + "zelk_run_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+            std::to_string(GetCurrentProcessId());
+    m_clientDir = m_dir + "\\client";
+    CreateDirectoryA(m_dir.c_str(), nullptr);
+    CreateDirectoryA(m_clientDir.c_str(), nullptr);
+    char programDir[PVK_PATH_MAX_OUT] = "";
+    PvkGetModuleDir(programDir);
+    m_clientExe = m_clientDir + "\\zelk_minclient.exe";
+    ASSERT_TRUE(CopyFileA((std::string(programDir) + "..\\bin\\zelk_minclient.exe").c_str(), m_clientExe.c_str(), FALSE))
+        << "the minimal client is not built";
+    DeleteFileA((m_clientDir + "\\client.log").c_str());
+    const std::string settings = m_clientDir + "\\Zelk.ini";
+    ASSERT_TRUE(WritePrivateProfileStringA(KEY_SETTINGS_SECTION, KEY_MESSAGE, kTestMessageKeyHex, settings.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA(KEY_SETTINGS_SECTION, KEY_HALL, kTestHallKeyHex, settings.c_str()));
+    // The hall's own copy of the hall key, so that a test may take the client's away.
+    m_hallSettings = m_dir + "\\hall.ini";
+    ASSERT_TRUE(WritePrivateProfileStringA(KEY_SETTINGS_SECTION, KEY_HALL, kTestHallKeyHex, m_hallSettings.c_str()));
+    m_serverLog = m_dir + "\\server.log";
+    DeleteFileA(m_serverLog.c_str());
+}
+
+void ClientRun::StartServer(const std::string& arguments)
+{
+    ASSERT_TRUE(m_server.Start(kTestMessageKeyHex, "--bots 2 --test-hooks --log \"" + m_serverLog + "\" " + arguments));
+}
+
+void ClientRun::StartHall(const std::string& arguments, int port)
+{
+    const int serverPort = port ? port : m_server.GetPort();
+    ASSERT_TRUE(m_hall.Start(m_dir + "\\hall", "--client \"" + m_clientExe + "\" --settings \"" + m_hallSettings +
+                                                   "\" --server-port " + std::to_string(serverPort) + " --user " +
+                                                   std::to_string(kOwnUser) + " --table 0 --chair 0 " + arguments));
+    WaitHall("client-started");
+}
+
+LogEvent ClientRun::WaitClient(const std::string& name)
+{
+    LogEvent event;
+    EXPECT_TRUE(PumpUntil([&] { return FindLogEvent(ClientEvents(), name, event); }, kRunWaitMs))
+        << "the client logged no " << name;
+    return event;
+}
+
+LogEvent ClientRun::WaitHall(const std::string& name, const char* key, long value)
+{
+    LogEvent found;
+    const auto logged = [&] {
+        for (const LogEvent& event : m_hall.Events()) {
+            if (event.name == name && (!key || event.Number(key) == value)) {
+                found = event;
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(PumpUntil(logged, kRunWaitMs)) << "the hall logged no " << name << (key ? " " : "") << (key ? key : "");
+    return found;
+}
+
+bool ClientRun::HasClientEvent(const std::string& name) const
+{
+    LogEvent event;
+    return FindLogEvent(ClientEvents(), name, event);
+}
+
+DWORD ClientRun::ClientPid() const
+{
+    LogEvent started;
+    return m_hall.Find("client-started", started) ? static_cast<DWORD>(started.Number("pid")) : 0;
+}
+
+HWND ClientRun::ClientFrame() const
+{
+    LogEvent frame;
+    if (!FindLogEvent(ClientEvents(), "frame", frame)) return nullptr;
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(frame.Number("wnd")));
+}
+
+std::vector<HWND> ClientRun::WindowsShowing(const std::string& text) const
+{
+    TextSearch search{ClientPid(), &text, {}};
+    if (search.pid) EnumWindows(FindInTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND ClientRun::WaitForText(const std::string& text)
+{
+    std::vector<HWND> found;
+    PumpUntil(
+        [&] {
+            found = WindowsShowing(text);
+            return !found.empty();
+        },
+        kRunWaitMs);
+    return found.empty() ? nullptr : found.front();
+}
+
+void ClientRun::Press(HWND dialog, int id)
+{
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+int ClientRun::ServerRequests(uint32_t id) const
+{
+    std::ifstream log(m_serverLog);
+    const std::string wanted = "request " + std::to_string(id) + " ";
+    int count = 0;
+    for (std::string line; std::getline(log, line);) count += line.find(wanted) != std::string::npos;
+    return count;
+}
+
+LogEvent ClientRun::WaitForClientExit()
+{
+    return WaitHall("client-exit");
+}

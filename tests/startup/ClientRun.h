@@ -1,0 +1,57 @@
+#pragma once
+// A client run as processes: the test game server, the test hall and the minimal client that
+// the hall starts, each in a folder of the test's own. The client's program is copied into
+// that folder so that its settings (Zelk.ini beside it) belong to the test alone.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/hall/EventLog.h"
+#include "tools/hall/HallProcess.h"
+#include "tools/server/ServerProcess.h"
+
+constexpr DWORD kRunWaitMs = 20000;
+constexpr int kOwnUser = 5001;
+
+class ClientRun : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    // The server with two bots, its test hooks and its log.
+    void StartServer(const std::string& arguments = "");
+    // The hall, starting the client for the own user at table 0, chair 0 of the server's port
+    // (or port when given).
+    void StartHall(const std::string& arguments = "", int port = 0);
+
+    std::vector<LogEvent> ClientEvents() const { return ReadEventLog(m_clientDir + "\\client.log"); }
+    // Waits for an event of the client's (of the hall's) log; fails the test when none comes.
+    LogEvent WaitClient(const std::string& name);
+    // With a key, only an event whose field key holds value counts.
+    LogEvent WaitHall(const std::string& name, const char* key = nullptr, long value = 0);
+    bool HasClientEvent(const std::string& name) const;
+    // The client's process id, from the hall's log.
+    DWORD ClientPid() const;
+    // The client's main frame, from its log.
+    HWND ClientFrame() const;
+    // The top-level windows of the client that show text themselves or in a child.
+    std::vector<HWND> WindowsShowing(const std::string& text) const;
+    // Waits until a window of the client shows the text; that window, or null.
+    HWND WaitForText(const std::string& text);
+    // Presses the button with that id in a dialog of the client.
+    static void Press(HWND dialog, int id);
+    // The requests of an id the server received, counted from its log.
+    int ServerRequests(uint32_t id) const;
+    // Waits for the client to end; the hall logs its exit code.
+    LogEvent WaitForClientExit();
+
+    std::string m_dir;
+    std::string m_clientDir;
+    std::string m_clientExe;
+    std::string m_hallSettings;
+    std::string m_serverLog;
+    CServerProcess m_server;
+    CHallProcess m_hall;
+};
