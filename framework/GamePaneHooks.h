@@ -39,7 +39,8 @@ public:
     virtual void OnShowQrCode(const uint8_t*, int) {}
     // The idle time-out: armed on entering as a player, stopped on a start, forgotten when the
     // frame's idle-kick timer fired.
-    virtual void InitIdleTimeout() {}
+    // Whether the time-out was set.
+    virtual bool InitIdleTimeout() { return false; }
     virtual void StopIdleTimer() {}
     virtual void ClearIdleTimer() {}
 };
