@@ -108,4 +108,8 @@ protected: \
 #define ON_NOTIFY_REFLECT(code, memberFxn) \
     {AfxEntryReflectNotify, 0, static_cast<WORD>(code), 0, 0, AFX_MSG_HANDLER(AFX_NOTIFY_CALL(memberFxn))},
 // void memberFxn(), a control's own notification reflected back to it by its parent
-#define ON_CONTROL_REFLECT(code, memberFxn) {AfxEntryReflectCommand, 0, (code), 0, 0, AFX_MSG_HANDLER(p->memberFxn())},
+#define ON_CONTROL_REFLECT(code, memberFxn) \
+    {AfxEntryReflectCommand, 0, (code), 0, 0, AFX_MSG_HANDLER(p->memberFxn(); a.result = TRUE)},
+// BOOL memberFxn(): FALSE lets the parent handle the notification as well
+#define ON_CONTROL_REFLECT_EX(code, memberFxn) \
+    {AfxEntryReflectCommand, 0, (code), 0, 0, AFX_MSG_HANDLER(a.result = p->memberFxn())},

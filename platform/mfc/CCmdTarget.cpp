@@ -50,6 +50,8 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     }
     const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(kind, 0, code, nID);
     if (!entry) return FALSE;
-    if (!pHandlerInfo) CallEntry(entry, 0, 0, 0, nID, pExtra);
-    return TRUE;
+    if (pHandlerInfo) return TRUE;
+    const LRESULT result = CallEntry(entry, 0, 0, 0, nID, pExtra);
+    // A reflected command counts as handled when its handler says so.
+    return kind == AfxEntryReflectCommand ? result != 0 : TRUE;
 }

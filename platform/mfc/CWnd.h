@@ -199,6 +199,10 @@ public:
     void OnRButtonUp(UINT, CPoint) { Default(); }
     void OnMouseLeave() { Default(); }
     void OnCaptureChanged(CWnd*) { Default(); }
+    UINT OnGetDlgCode() { return static_cast<UINT>(Default()); }
+    void OnEnable(BOOL) { Default(); }
+    void OnCancelMode() { Default(); }
+    void OnSysColorChange() { Default(); }
     int OnMouseActivate(CWnd*, UINT, UINT) { return static_cast<int>(Default()); }
     BOOL OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
     void OnSetFocus(CWnd*) { Default(); }
