@@ -2,3 +2,8 @@
 // Resource ids of the control tests.
 #define IDD_TEST_POPUP 100
 #define IDC_TEST_POPUP_TEXT 1001
+#define IDR_TEST_MENU 200
+#define ID_TEST_DETAILS 501
+#define ID_TEST_LOOK 502
+#define ID_TEST_FRIEND 503
+#define ID_TEST_KICK 504

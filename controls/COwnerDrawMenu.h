@@ -1,0 +1,103 @@
+#pragma once
+// A popup menu whose items the program draws: an icon column, a bold default item, aligned
+// accelerator texts, in a classic 3-D or a flat style. Loaded from a menu template, every item
+// below the top level becomes owner-drawn with its own record, which the menu keeps in step as
+// items are added, changed and removed. User-interface thread only. A menu owns its records,
+// their image lists and the menu objects of its sub-menus; destroying it destroys them all.
+#include "platform/mfc/afxwin.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The record of one item; its address is the item data the platform hands back to measure and
+// draw the item.
+struct MenuItemData {
+    std::wstring text;   // a tab separates the label from the accelerator text
+    int nImageIndex = -1;
+    int nIconSource = -1;  // -1: no icon
+    UINT nFlags = 0;       // the platform menu flags of the item
+    UINT_PTR nCommand = 0; // or the sub-menu of a popup item
+    std::unique_ptr<CImageList> pImageList;
+};
+
+// Each channel c becomes trunc(factor x (255 - c) + c) for 0 < factor <= 1; else unchanged.
+COLORREF LightenColor(COLORREF crColor, double dFactor);
+
+class COwnerDrawMenu : public CMenu {
+public:
+    // The style switches of every owned-drawn menu of the process: which one is asked depends on
+    // whether the menu colour differs from the face colour; 1 draws flat.
+    static int FlatIfMenuColorDiffers;
+    static int FlatIfMenuColorMatches;
+
+    COwnerDrawMenu() = default;
+    ~COwnerDrawMenu() override;
+
+    virtual BOOL LoadMenu(UINT nIDResource);
+    virtual BOOL LoadMenuResource(LPCSTR lpszResourceName);
+    BOOL DestroyMenu() override;
+
+    BOOL AppendOwnerDrawItem(LPCWSTR lpszText, UINT nFlags, UINT_PTR nIDNewItem);
+    BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCWSTR lpszText)
+    { return AppendOwnerDrawItem(lpszText, nFlags, nIDNewItem); }
+    BOOL AppendMenuAnsi(UINT nFlags, UINT_PTR nIDNewItem, LPCSTR lpszText);
+    // Before the position (-1: at the end), or before the command given as position.
+    BOOL InsertOwnerDrawItem(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCWSTR lpszText);
+    BOOL InsertMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCWSTR lpszText)
+    { return InsertOwnerDrawItem(nPosition, nFlags, nIDNewItem, lpszText); }
+    BOOL InsertMenuAnsi(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCSTR lpszText);
+    // Every item of the command anywhere in the tree: a new text when given, the image list's
+    // icon or none. FALSE, and nothing changed, when no item carries the command.
+    BOOL ModifyOwnerDrawItem(LPCWSTR lpszText, UINT nID, CImageList* pImageList, int nImage);
+    BOOL ModifyOwnerDrawItemAnsi(LPCSTR lpszText, UINT nID, CImageList* pImageList, int nImage);
+    BOOL RemoveMenu(UINT nPosition, UINT nFlags);
+    BOOL DeleteMenu(UINT nPosition, UINT nFlags);
+    BOOL GetItemCaption(UINT nPosition, std::wstring& text, UINT nFlags) const;
+    BOOL SetItemCaption(UINT nPosition, LPCWSTR lpszText, UINT nFlags);
+    void SetDefaultItem(UINT nID) { m_nDefaultItem = nID; }
+
+    // The level holding the command (depth first, in item order) and its position there; null
+    // and -1 when no item carries it.
+    COwnerDrawMenu* FindCommandOwner(UINT nID, int& nPosition);
+    int GetRecordCount() const { return static_cast<int>(m_items.size()); }
+    const MenuItemData* GetRecord(int nPosition) const { return m_items.at(static_cast<size_t>(nPosition)).get(); }
+    // True on Windows 95 and NT 4 and later.
+    static bool IsShell4OrLater();
+
+    void MeasureItem(LPMEASUREITEMSTRUCT lpMIS) override;
+    void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
+
+    static void DrawCheckGlyph(CDC* pDC, int x, int y, COLORREF crColor);
+    static void DrawRadioGlyph(CDC* pDC, int x, int y, COLORREF crColor);
+
+protected:
+    void DrawItemClassic(LPDRAWITEMSTRUCT lpDIS);
+    void DrawItemFlat(LPDRAWITEMSTRUCT lpDIS);
+    // Pads the labels of one level's items with blanks to one width, so the accelerators align.
+    void AlignAccelerators();
+    // A W x H bitmap of the icon over the menu colour.
+    HBITMAP RenderImageListIcon(CDC* pDC, CImageList* pImageList, int nImage) const;
+    // The bitmap embossed: its pixels that are neither face nor highlight in the highlight
+    // colour one pixel right and down, then in the shadow colour in place.
+    static void DrawDisabledImageMask(CDC* pDC, int x, int y, int cx, int cy, HBITMAP hBitmap, COLORREF crBack);
+
+private:
+    struct ItemPlace {
+        COwnerDrawMenu* pMenu;
+        int nPosition;
+    };
+    // The item addressed by position in this menu, or by command anywhere below it.
+    ItemPlace Locate(UINT nPosition, UINT nFlags);
+    BOOL InsertAt(int nIndex, UINT nFlags, UINT_PTR nIDNewItem, LPCWSTR lpszText);
+    BOOL RemoveItem(UINT nPosition, UINT nFlags, bool bDelete);
+    std::unique_ptr<MenuItemData> MakeRecord(LPCWSTR lpszText, UINT& nFlags, UINT_PTR nIDNewItem);
+    COwnerDrawMenu* OwnedSubMenu(HMENU hMenu) const;
+    void DrawIcon(CDC* pDC, const MenuItemData& item, int x, int y, bool bGrayed, COLORREF crBack) const;
+
+    std::vector<std::unique_ptr<MenuItemData>> m_items;
+    std::vector<std::unique_ptr<COwnerDrawMenu>> m_subMenus;
+    int m_nIconWidth = 16, m_nIconHeight = 15;
+    UINT m_nDefaultItem = 0;
+    COLORREF m_crDisabledText = RGB(128, 128, 128);
+};

@@ -1,0 +1,299 @@
+#include "controls/COwnerDrawMenu.h"
+#include "tests/controls/ControlsTestRes.h"
+#include "tests/controls/ControlsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int W = 16, H = 15;
+
+int TextWidth(const std::wstring& text)
+{
+    HDC dc = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    SIZE size = {};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    return size.cx;
+}
+
+std::wstring Label(const std::wstring& text)
+{
+    return text.substr(0, text.find(L'\t'));
+}
+
+// The style switches as the program starts, put back after each test.
+class OwnerDrawMenu : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        COwnerDrawMenu::FlatIfMenuColorDiffers = 1;
+        COwnerDrawMenu::FlatIfMenuColorMatches = 0;
+    }
+    // Whether this system's face colour differs from its menu colour.
+    static bool Distinct() { return ::GetSysColor(COLOR_3DFACE) != ::GetSysColor(COLOR_MENU); }
+    // Makes the next drawings flat or classic through the switch this system asks.
+    static void UseFlat(bool flat)
+    {
+        (Distinct() ? COwnerDrawMenu::FlatIfMenuColorDiffers : COwnerDrawMenu::FlatIfMenuColorMatches) = flat ? 1 : 0;
+    }
+    // What the menu draws for the item in the state, on a 200 x 20 surface.
+    static std::unique_ptr<CTestSurface> Draw(COwnerDrawMenu& menu, int position, UINT state)
+    {
+        auto surface = std::make_unique<CTestSurface>(200, 20, RGB(1, 2, 3));
+        const MenuItemData* item = menu.GetRecord(position);
+        DRAWITEMSTRUCT dis = {ODT_MENU, 0, static_cast<UINT>(item->nCommand), ODA_DRAWENTIRE, state,
+                              reinterpret_cast<HWND>(menu.m_hMenu), surface->Dc(), {0, 0, 200, 20},
+                              reinterpret_cast<ULONG_PTR>(item)};
+        menu.DrawItem(&dis);
+        return surface;
+    }
+    static int Count(const CTestSurface& surface, const CRect& area, COLORREF colour)
+    {
+        int n = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) n += surface.At(x, y) == ToRgb(colour);
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(LightenColor, MovesEachChannelTowardWhite)
+{
+    const struct {
+        COLORREF colour;
+        double factor;
+        COLORREF want;
+    } rows[] = {
+        {RGB(0, 0, 0), 0.5, RGB(127, 127, 127)},   {RGB(10, 20, 30), 0.0, RGB(10, 20, 30)},
+        {RGB(10, 20, 30), 1.5, RGB(10, 20, 30)},   {RGB(10, 20, 30), 1.0, RGB(255, 255, 255)},
+        {RGB(0, 100, 255), 0.35, RGB(89, 154, 255)},
+    };
+    for (const auto& row : rows) EXPECT_EQ(LightenColor(row.colour, row.factor), row.want) << row.factor;
+}
+
+TEST_F(OwnerDrawMenu, ATemplateGivesPlainTopItemsAndRecordsBelowWithAlignedAccelerators)
+{
+    COwnerDrawMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_TEST_MENU));
+    ASSERT_EQ(menu.GetMenuItemCount(), 1);
+    MENUITEMINFOA info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE;
+    ASSERT_TRUE(menu.GetMenuItemInfo(0, &info, TRUE));
+    EXPECT_FALSE(info.fType & MFT_OWNERDRAW);
+    EXPECT_EQ(menu.GetRecord(0)->nFlags, static_cast<UINT>(MF_POPUP | MF_BYPOSITION));
+    CString caption;
+    menu.GetMenuString(0, caption, MF_BYPOSITION);
+    EXPECT_STREQ(caption, "玩家");
+
+    int position = -1;
+    COwnerDrawMenu* pPopup = menu.FindCommandOwner(ID_TEST_DETAILS, position);
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(pPopup->m_hMenu, menu.GetSubMenu(0)->m_hMenu);
+    ASSERT_EQ(pPopup->GetRecordCount(), 5);
+    EXPECT_EQ(pPopup->GetMenuItemCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(pPopup->GetMenuItemInfo(static_cast<UINT>(i), &info, TRUE));
+        EXPECT_TRUE(info.fType & MFT_OWNERDRAW) << i;
+    }
+    EXPECT_TRUE(pPopup->GetRecord(3)->nFlags & MF_SEPARATOR);
+
+    // The labels with an accelerator are padded to one width: at least the widest label and a
+    // blank, less than that and one more blank.
+    int widest = 0;
+    for (const wchar_t* label : {L"详细资料", L"看牌", L"加为好友", L"", L"更多"})
+        widest = std::max(widest, TextWidth(std::wstring(label) + L" "));
+    for (int i : {0, 1}) {
+        const std::wstring& text = pPopup->GetRecord(i)->text;
+        ASSERT_NE(text.find(L'\t'), std::wstring::npos);
+        const int label = TextWidth(Label(text));
+        EXPECT_GE(label, widest) << i;
+        EXPECT_LT(label, widest + TextWidth(L" ")) << i;
+    }
+    EXPECT_EQ(pPopup->GetRecord(1)->text.substr(pPopup->GetRecord(1)->text.find(L'\t')), L"\tCtrl+D");
+
+    // The command of the nested popup is found in its own level.
+    COwnerDrawMenu* pNested = menu.FindCommandOwner(ID_TEST_KICK, position);
+    ASSERT_NE(pNested, nullptr);
+    EXPECT_NE(pNested, pPopup);
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(menu.FindCommandOwner(9999, position), nullptr);
+    EXPECT_EQ(position, -1);
+}
+
+TEST_F(OwnerDrawMenu, ItemsAreAddedChangedAndRemovedWithTheirRecords)
+{
+    COwnerDrawMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_TEST_MENU));
+    int position = -1;
+    COwnerDrawMenu* pPopup = menu.FindCommandOwner(ID_TEST_DETAILS, position);
+    ASSERT_NE(pPopup, nullptr);
+
+    // A separator added by position keeps the flag; an item goes before the command given.
+    ASSERT_TRUE(pPopup->AppendMenu(MF_BYPOSITION, 0, nullptr));
+    EXPECT_EQ(pPopup->GetRecord(5)->nFlags, static_cast<UINT>(MF_SEPARATOR | MF_OWNERDRAW | MF_BYPOSITION));
+    ASSERT_TRUE(menu.InsertMenuAnsi(ID_TEST_FRIEND, MF_STRING, 600, "旁观"));
+    EXPECT_EQ(pPopup->GetRecord(2)->nCommand, 600u);
+    EXPECT_EQ(pPopup->GetMenuItemID(2), 600u);
+    EXPECT_FALSE(menu.InsertMenu(9999, MF_STRING, 601, L"none"));
+
+    // Captions by command reach into sub-menus; a command nobody carries is refused.
+    EXPECT_TRUE(menu.SetItemCaption(ID_TEST_KICK, L"请出", MF_BYCOMMAND));
+    std::wstring text;
+    EXPECT_TRUE(menu.GetItemCaption(ID_TEST_KICK, text, MF_BYCOMMAND));
+    EXPECT_EQ(text, L"请出");
+    EXPECT_FALSE(menu.SetItemCaption(9999, L"x", MF_BYCOMMAND));
+    EXPECT_FALSE(pPopup->GetItemCaption(pPopup->GetRecordCount(), text, MF_BYPOSITION));
+
+    // Modifying a command no item carries changes nothing: no stray record, so positions stay
+    // aligned with the platform's items.
+    const int before = pPopup->GetRecordCount();
+    EXPECT_FALSE(menu.ModifyOwnerDrawItem(L"ghost", 9999, nullptr, 0));
+    EXPECT_EQ(menu.GetRecordCount(), 1);
+    EXPECT_EQ(pPopup->GetRecordCount(), before);
+    EXPECT_TRUE(menu.GetItemCaption(0, text, MF_BYPOSITION));
+    EXPECT_EQ(text, L"玩家");
+
+    // An item given an image list's icon owns a one-icon copy.
+    CImageList icons;
+    ASSERT_TRUE(icons.Create(16, 15, ILC_COLOR32 | ILC_MASK, 2, 0));
+    HICON hIcon = ::LoadIconA(nullptr, IDI_ASTERISK);
+    icons.Add(hIcon);
+    icons.Add(hIcon);
+    ASSERT_TRUE(menu.ModifyOwnerDrawItem(L"好友", ID_TEST_FRIEND, &icons, 1));
+    const MenuItemData* friendItem = pPopup->GetRecord(3);
+    EXPECT_EQ(friendItem->text, L"好友");
+    EXPECT_EQ(friendItem->nIconSource, 0);
+    EXPECT_EQ(friendItem->nImageIndex, 0);
+    ASSERT_TRUE(friendItem->pImageList);
+    EXPECT_EQ(friendItem->pImageList->GetImageCount(), 1);
+    ASSERT_TRUE(menu.ModifyOwnerDrawItem(nullptr, ID_TEST_FRIEND, nullptr, 0));
+    EXPECT_EQ(pPopup->GetRecord(3)->nIconSource, -1);
+    EXPECT_EQ(pPopup->GetRecord(3)->text, L"好友");
+
+    // Removing the nested popup takes its sub-menu along.
+    const int more = 5;  // after the inserted item
+    ASSERT_TRUE(pPopup->GetRecord(more)->nFlags & MF_POPUP);
+    const HMENU hNested = reinterpret_cast<HMENU>(pPopup->GetRecord(more)->nCommand);
+    ASSERT_TRUE(pPopup->RemoveMenu(more, MF_BYPOSITION));
+    EXPECT_FALSE(::IsMenu(hNested));
+    EXPECT_EQ(menu.FindCommandOwner(ID_TEST_KICK, position), nullptr);
+    EXPECT_EQ(pPopup->GetRecordCount(), pPopup->GetMenuItemCount());
+    ASSERT_TRUE(menu.DeleteMenu(600, MF_BYCOMMAND));
+    EXPECT_EQ(pPopup->GetRecordCount(), pPopup->GetMenuItemCount());
+    EXPECT_EQ(menu.FindCommandOwner(600, position), nullptr);
+}
+
+TEST_F(OwnerDrawMenu, MeasuresOnTheScreenWhileThereIsNoMainWindow)
+{
+    ASSERT_EQ(AfxGetMainWnd(), nullptr);
+    COwnerDrawMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, 7, L"详细资料\tCtrl+D"));
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, 0, nullptr));
+    MEASUREITEMSTRUCT mis = {ODT_MENU, 0, 7, 0, 0, reinterpret_cast<ULONG_PTR>(menu.GetRecord(0))};
+    menu.MeasureItem(&mis);
+    EXPECT_EQ(static_cast<int>(mis.itemWidth), TextWidth(L"详细资料\tCtrl+D") + 2 * W + 1);
+    EXPECT_GT(static_cast<int>(mis.itemWidth), 2 * W + 1);
+    EXPECT_EQ(static_cast<int>(mis.itemHeight), std::max(::GetSystemMetrics(SM_CYMENU), H + 4));
+    MEASUREITEMSTRUCT separator = {ODT_MENU, 0, 0, 0, 0, reinterpret_cast<ULONG_PTR>(menu.GetRecord(1))};
+    menu.MeasureItem(&separator);
+    EXPECT_EQ(separator.itemWidth, 0u);
+    EXPECT_EQ(static_cast<int>(separator.itemHeight), ::GetSystemMetrics(SM_CYMENU) / 2);
+}
+
+TEST_F(OwnerDrawMenu, ClassicStyleHighlightsSelectedItemsAndDrawsTheCheck)
+{
+    UseFlat(false);
+    COwnerDrawMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, 7, L"看牌"));
+    const COLORREF face = ::GetSysColor(COLOR_3DFACE), highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+
+    EXPECT_EQ(Draw(menu, 0, 0)->At(150, 10), ToRgb(face));
+    EXPECT_EQ(Draw(menu, 0, ODS_SELECTED)->At(2, 10), ToRgb(highlight));
+    EXPECT_EQ(Draw(menu, 0, ODS_SELECTED | ODS_GRAYED)->At(150, 10), ToRgb(highlight));  // grayed too
+
+    // Checked: the bar starts after the icon column; the tick's first column at (5, o + 8).
+    auto checked = Draw(menu, 0, ODS_SELECTED | ODS_CHECKED);
+    EXPECT_EQ(checked->At(2 + W + 5, 10), ToRgb(highlight));
+    EXPECT_NE(checked->At(W + 4, 10), ToRgb(highlight));
+    const int o = std::max(0, (20 - H - 4) / 2);
+    const DWORD ink = ToRgb(::GetSysColor(COLOR_MENUTEXT));
+    EXPECT_EQ(checked->At(5, o + 2 + 4 + 2), ink);
+    EXPECT_EQ(checked->At(5, o + 2 + 4 + 4), ink);
+    EXPECT_NE(checked->At(5, o + 2 + 4 + 1), ink);
+    EXPECT_EQ(checked->At(5 + 5, o + 2 + 4 + 1), ink);  // the sixth column starts one row below the top
+    EXPECT_NE(checked->At(5 + 5, o + 2 + 4), ink);
+
+    // The default item's caption is bold: more ink in the same text.
+    const CRect textArea(W + 9, 0, 200, 20);
+    const int normal = Count(*Draw(menu, 0, 0), textArea, ::GetSysColor(COLOR_MENUTEXT));
+    menu.SetDefaultItem(7);
+    EXPECT_GT(Count(*Draw(menu, 0, 0), textArea, ::GetSysColor(COLOR_MENUTEXT)), normal);
+}
+
+TEST_F(OwnerDrawMenu, FlatStyleHasAStripAndNeverSelectsAGrayedItem)
+{
+    UseFlat(true);
+    COwnerDrawMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, 7, L"看牌"));
+    const COLORREF face = ::GetSysColor(COLOR_3DFACE), menuColour = ::GetSysColor(COLOR_MENU);
+    const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+    const bool d = Distinct();
+    const COLORREF strip = d ? face : LightenColor(face, 0.35), back = d ? menuColour : RGB(255, 255, 255);
+    const COLORREF lit = LightenColor(highlight, d ? 0.7 : 0.85);
+
+    auto normal = Draw(menu, 0, 0);
+    EXPECT_EQ(normal->At(2, 10), ToRgb(strip));
+    EXPECT_EQ(normal->At(W + 4, 10), ToRgb(strip));
+    EXPECT_EQ(normal->At(W + 5, 10), ToRgb(back));
+    EXPECT_EQ(normal->At(150, 10), ToRgb(back));
+
+    auto selected = Draw(menu, 0, ODS_SELECTED);
+    EXPECT_EQ(selected->At(150, 10), ToRgb(lit));
+    EXPECT_EQ(selected->At(2, 10), ToRgb(lit));
+    EXPECT_EQ(selected->At(0, 0), ToRgb(highlight));
+    EXPECT_EQ(selected->At(199, 19), ToRgb(highlight));
+
+    auto grayed = Draw(menu, 0, ODS_SELECTED | ODS_GRAYED);  // drawn off screen, not selected
+    EXPECT_EQ(grayed->At(150, 10), ToRgb(back));
+    EXPECT_EQ(grayed->At(2, 10), ToRgb(strip));
+    EXPECT_GT(Count(*grayed, CRect(W + 9, 0, 200, 20), d ? RGB(128, 128, 128) : LightenColor(RGB(128, 128, 128), 0.55)), 0);
+
+    // A checked item without an icon: a pale cell framed in the highlight colour.
+    auto checked = Draw(menu, 0, ODS_CHECKED);
+    const int o = std::max(0, (20 - H - 4) / 2);
+    EXPECT_EQ(checked->At(2, o + 2), ToRgb(highlight));
+    EXPECT_EQ(checked->At(4, o + 4), ToRgb(LightenColor(highlight, 0.85)));
+
+    const CRect textArea(W + 9, 0, 200, 20);
+    const int plain = Count(*Draw(menu, 0, 0), textArea, ::GetSysColor(COLOR_MENUTEXT));
+    menu.SetDefaultItem(7);
+    EXPECT_GT(Count(*Draw(menu, 0, 0), textArea, ::GetSysColor(COLOR_MENUTEXT)), plain);
+}
+
+TEST_F(OwnerDrawMenu, TheSwitchesChooseTheStyleBySystemColours)
+{
+    COwnerDrawMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, 7, L"看牌"));
+    const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+    // As the program starts: flat where the colours differ, classic where they match.
+    const DWORD startLook = Draw(menu, 0, ODS_SELECTED)->At(150, 10);
+    if (Distinct()) EXPECT_NE(startLook, ToRgb(highlight));
+    else EXPECT_EQ(startLook, ToRgb(highlight));
+    // After the combination menu cleared both: classic everywhere.
+    COwnerDrawMenu::FlatIfMenuColorDiffers = 0;
+    COwnerDrawMenu::FlatIfMenuColorMatches = 0;
+    EXPECT_EQ(Draw(menu, 0, ODS_SELECTED)->At(150, 10), ToRgb(highlight));
+}
