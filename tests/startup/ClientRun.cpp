@@ -46,6 +46,27 @@ BOOL CALLBACK FindInTopLevel(HWND wnd, LPARAM context)
     return TRUE;
 }
 
+// Copies the files of a folder that match the pattern, and the sub-folders that match it
+// wholly; false when one cannot be copied.
+bool CopyMatching(const std::string& from, const std::string& to, const char* pattern)
+{
+    CreateDirectoryA(to.c_str(), nullptr);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((from + "\\" + pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        const std::string source = from + "\\" + name, target = to + "\\" + name;
+        ok = ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? CopyMatching(source, target, "*")
+                                                                 : CopyFileA(source.c_str(), target.c_str(), FALSE)) &&
+             ok;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return ok;
+}
+
 }  // namespace
 
 void ClientRun::SetUp()
@@ -59,9 +80,13 @@ void ClientRun::SetUp()
     CreateDirectoryA(m_clientDir.c_str(), nullptr);
     char programDir[PVK_PATH_MAX_OUT] = "";
     PvkGetModuleDir(programDir);
-    m_clientExe = m_clientDir + "\\zelk_minclient.exe";
-    ASSERT_TRUE(CopyFileA((std::string(programDir) + "..\\bin\\zelk_minclient.exe").c_str(), m_clientExe.c_str(), FALSE))
-        << "the minimal client is not built";
+    const std::string binDir = std::string(programDir) + "..\\bin";
+    m_clientExe = m_clientDir + "\\" + m_program;
+    ASSERT_TRUE(CopyFileA((binDir + "\\" + m_program).c_str(), m_clientExe.c_str(), FALSE))
+        << m_program << " is not built";
+    // The libraries the client loads, and the skins beside them.
+    ASSERT_TRUE(CopyMatching(binDir, m_clientDir, "*.dll"));
+    ASSERT_TRUE(CopyMatching(binDir + "\\skins", m_clientDir + "\\skins", "*"));
     DeleteFileA((m_clientDir + "\\client.log").c_str());
     const std::string settings = m_clientDir + "\\Zelk.ini";
     ASSERT_TRUE(WritePrivateProfileStringA(KEY_SETTINGS_SECTION, KEY_MESSAGE, kTestMessageKeyHex, settings.c_str()));

@@ -1,7 +1,8 @@
 #pragma once
-// A client run as processes: the test game server, the test hall and the minimal client that
-// the hall starts, each in a folder of the test's own. The client's program is copied into
-// that folder so that its settings (Zelk.ini beside it) belong to the test alone.
+// A client run as processes: the test game server, the test hall and the client that the hall
+// starts (the minimal client, or the game's own), each in a folder of the test's own. The
+// client's program is copied into that folder, with the libraries it loads, so that its settings
+// (Zelk.ini beside it) belong to the test alone.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@ constexpr int kOwnUser = 5001;
 
 class ClientRun : public ::testing::Test {
 protected:
+    // The client program of build/bin the hall starts.
+    explicit ClientRun(std::string program = "zelk_minclient.exe") : m_program(std::move(program)) {}
     void SetUp() override;
 
     // The server with two bots, its test hooks and its log.
@@ -47,6 +50,7 @@ protected:
     // Waits for the client to end; the hall logs its exit code.
     LogEvent WaitForClientExit();
 
+    std::string m_program;
     std::string m_dir;
     std::string m_clientDir;
     std::string m_clientExe;
