@@ -384,8 +384,22 @@ TEST_F(HallLink, HallFilesInItsFolder)
     char host[64] = "";
     GetPrivateProfileStringA("PROXY", "Host", "", host, sizeof host, settings.c_str());
     EXPECT_STREQ(host, "127.0.0.1");
-    EXPECT_EQ(GetFileAttributesA((m_dir + "\\Share\\Image\\portrait").c_str()) & FILE_ATTRIBUTE_DIRECTORY,
-              static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    // Portraits with the client's mask colour around the picture, emoticons with their tooltips.
+    HBITMAP portrait = static_cast<HBITMAP>(LoadImageA(nullptr, (m_dir + "\\Share\\Image\\portrait\\1_0.bmp").c_str(),
+                                                       IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    ASSERT_NE(portrait, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, portrait);
+    EXPECT_EQ(GetPixel(dc, 0, 0), static_cast<COLORREF>(0x808000));
+    EXPECT_NE(GetPixel(dc, 16, 12), static_cast<COLORREF>(0x808000));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(portrait);
+    const std::string faces = m_dir + "\\Share\\Image\\face\\";
+    EXPECT_NE(GetFileAttributesA((faces + "8.bmp").c_str()), INVALID_FILE_ATTRIBUTES);
+    char remark[32] = "";
+    GetPrivateProfileStringA("Remark", "8", "", remark, sizeof remark, (faces + "face.ini").c_str());
+    EXPECT_STREQ(remark, "表情8");
 }
 
 // Without the hall key the hall refuses to start and says which setting is missing.

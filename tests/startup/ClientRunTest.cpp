@@ -224,3 +224,24 @@ TEST_F(ClientRun, DisconnectionShowsOneBoxWhoseClosingEnds)
     EXPECT_EQ(report.Number("dropped"), 0);
     WaitForClientExit();
 }
+
+// A looker-on enters the table the players opened and, closing, leaves without being asked.
+TEST_F(ClientRun, LookerOnEntersAndLeavesWithoutAQuestion)
+{
+    StartServer();
+    CTestClient player;
+    ASSERT_TRUE(player.Connect(m_server.GetPort()));
+    ASSERT_EQ(player.Enter(kOwnUser + 1, 0, 0), RC_ENTERED_USER_LIST);
+    StartHall("--looker-on --player " + std::to_string(kOwnUser + 1) + ",0,对手");
+    const LogEvent entered = WaitClient("entered");
+    EXPECT_EQ(entered.Number("looker"), 1);
+    LogEvent seat;
+    ASSERT_TRUE(FindLogEvent(ClientEvents(), "seat", seat));
+    EXPECT_EQ(seat.Number("user"), kOwnUser + 1);
+
+    PostMessageA(ClientFrame(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    const LogEvent report = WaitHall("report");
+    EXPECT_EQ(report.Number("looker"), 1);
+    WaitForClientExit();
+    EXPECT_EQ(ServerRequests(REQ_QUERY_LEAVE), 0);
+}

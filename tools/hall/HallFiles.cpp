@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "net/PvkProxySocket.h"
 #include "net/PvkUtil.h"
 
@@ -61,6 +63,19 @@ bool WriteHallFiles(const HallOptions& options, std::string& error)
                    WriteSetting("PROXY", "Port", std::to_string(options.proxyPort), settings, error))) {
         return false;
     }
-    return CopyShareFolder("portrait", dir + "Share\\Image\\portrait\\", error) &&
-           CopyShareFolder("face", dir + "Share\\Image\\face\\", error);
+    const std::string faces = dir + "Share\\Image\\face\\";
+    if (!CopyShareFolder("portrait", dir + "Share\\Image\\portrait\\", error) || !CopyShareFolder("face", faces, error)) {
+        return false;
+    }
+    // A tooltip for each emoticon, by its number.
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((faces + "*.bmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return true;
+    bool ok = true;
+    do {
+        const std::string number = std::to_string(std::atoi(found.cFileName));
+        ok = WriteSetting("Remark", number.c_str(), "表情" + number, faces + "face.ini", error);
+    } while (ok && FindNextFileA(search, &found));
+    FindClose(search);
+    return ok;
 }

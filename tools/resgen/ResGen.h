@@ -16,3 +16,6 @@ bool WriteSkinPictures(int palette);
 bool WriteCommonSprites();
 // Short WAV sounds for the client's sound resource ids, and sounds.rc naming them.
 bool WriteSounds();
+// The test hall's user portraits (<id>_0.bmp) and emoticons (<n>.bmp).
+bool WriteHallPortraits();
+bool WriteHallFaces();
