@@ -1,0 +1,79 @@
+#include "framework/LookAskPopup.h"
+
+#include "framework/FrameworkRes.h"
+#include "framework/GameApp.h"
+#include "framework/GamePlayerView.h"
+#include "framework/GameUtil.h"
+#include "platform/mfc/DDX.h"
+
+namespace {
+
+constexpr UINT SND_ANSWERED = 29010;
+constexpr COLORREF LINK_COLOR = 0;
+constexpr COLORREF HOVER_COLOR = 0xFFFFFF;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CLookAskPopup, CSlidePopupDlg)
+    ON_COMMAND(IDC_LOOK_ASK_AGREE, OnAgree)
+    ON_COMMAND(IDC_LOOK_ASK_REFUSE, OnRefuse)
+END_MESSAGE_MAP()
+
+CLookAskPopup::CLookAskPopup(CWnd* owner) : m_owner(owner)
+{
+    m_defaultPortrait.LoadBitmap(IDB_DEFAULT_PORTRAIT);
+}
+
+void CLookAskPopup::DoDataExchange(CDataExchange* pDX)
+{
+    CSlidePopupDlg::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_LOOK_ASK_NAME, m_name);
+    DDX_Control(pDX, IDC_LOOK_ASK_REFUSE, m_refuse);
+    DDX_Control(pDX, IDC_LOOK_ASK_AGREE, m_agree);
+}
+
+BOOL CLookAskPopup::OnInitDialog()
+{
+    CSlidePopupDlg::OnInitDialog();
+    LoadAskerPortrait();
+    m_agree.SetColors(LINK_COLOR, LINK_COLOR, HOVER_COLOR);
+    m_refuse.SetColors(LINK_COLOR, LINK_COLOR, HOVER_COLOR);
+    m_name.SetColors(HOVER_COLOR, HOVER_COLOR, HOVER_COLOR);
+    m_name.SetHoverCursor(nullptr);
+    if (CGameApp* app = CGameApp::GetCurrent()) m_name.SetWindowText(app->GetUserName(static_cast<int>(m_asker)));
+    return TRUE;
+}
+
+void CLookAskPopup::LoadAskerPortrait()
+{
+    CGameApp* app = CGameApp::GetCurrent();
+    if (app) {
+        CString path;
+        path.Format("%s%d_0.bmp", app->GetPortraitDir().GetString(), app->GetUserPortraitId(static_cast<int>(m_asker)));
+        m_askerPortrait.Attach(LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    }
+    HBITMAP shown = m_askerPortrait.m_hObject ? static_cast<HBITMAP>(m_askerPortrait.m_hObject)
+                                              : static_cast<HBITMAP>(m_defaultPortrait.m_hObject);
+    SendDlgItemMessageA(m_hWnd, IDC_LOOK_ASK_PORTRAIT, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(shown));
+}
+
+void CLookAskPopup::Answer(int agree)
+{
+    // A second click while the box slides away would answer again.
+    if (m_answered) return;
+    m_answered = true;
+    ReleaseCapture();
+    PlaySoundResource(SND_ANSWERED);
+    SlideOut();
+    if (m_owner && m_owner->m_hWnd) m_owner->PostMessage(WM_LOOK_PERMISSION, m_asker, agree);
+}
+
+void CLookAskPopup::OnAgree()
+{
+    Answer(1);
+}
+
+void CLookAskPopup::OnRefuse()
+{
+    Answer(0);
+}
