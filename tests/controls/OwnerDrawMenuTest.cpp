@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -296,4 +297,61 @@ TEST_F(OwnerDrawMenu, TheSwitchesChooseTheStyleBySystemColours)
     COwnerDrawMenu::FlatIfMenuColorDiffers = 0;
     COwnerDrawMenu::FlatIfMenuColorMatches = 0;
     EXPECT_EQ(Draw(menu, 0, ODS_SELECTED)->At(150, 10), ToRgb(highlight));
+}
+
+namespace {
+
+// What the timer saw of the shown menu: the box around the ink in its icon column.
+struct MenuProbe {
+    CRect ink;
+    bool seen = false;
+    int ticks = 0;
+};
+MenuProbe* g_probe = nullptr;
+
+void CALLBACK ProbeShownMenu(HWND, UINT, UINT_PTR id, DWORD)
+{
+    if (HWND hMenuWnd = ::FindWindowA("#32768", nullptr); hMenuWnd && ::IsWindowVisible(hMenuWnd)) {
+        RECT window;
+        ::GetWindowRect(hMenuWnd, &window);
+        const COLORREF ink = ::GetSysColor(COLOR_MENUTEXT);
+        CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+        HDC screen = ::GetDC(nullptr);
+        for (int y = window.top; y < window.top + 24 && y < window.bottom; ++y)
+            for (int x = window.left; x < window.left + 22; ++x)
+                if (::GetPixel(screen, x, y) == ink) box = CRect(std::min<int>(box.left, x), std::min<int>(box.top, y),
+                                                                 std::max<int>(box.right, x + 1), std::max<int>(box.bottom, y + 1));
+        ::ReleaseDC(nullptr, screen);
+        g_probe->ink = box;
+        g_probe->seen = box.Width() == 7 && box.Height() == 7;
+    }
+    if (g_probe->seen || ++g_probe->ticks > 60) {  // about 3 seconds at most
+        ::KillTimer(nullptr, id);
+        ::EndMenu();
+    }
+}
+
+}  // namespace
+
+TEST_F(OwnerDrawMenu, AShownPopupDrawsItsCheckedItemOnTheScreen)
+{
+    UseFlat(false);
+    CTestHost host(200, 100);
+    COwnerDrawMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_TEST_MENU));
+    CMenu* pPopup = menu.GetSubMenu(0);
+    pPopup->CheckMenuItem(ID_TEST_DETAILS, MF_CHECKED);
+    MenuProbe probe;
+    g_probe = &probe;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, ProbeShownMenu);
+    host.SetForegroundWindow();
+    CRect place;
+    host.GetWindowRect(&place);
+    // Shown until the timer has seen the tick, or has given up.
+    pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, place.left + 10, place.top + 10, &host);
+    ::KillTimer(nullptr, timer);
+    g_probe = nullptr;
+    // The tick: seven columns three pixels tall, stepping down and up again, 7 x 7 in all.
+    EXPECT_TRUE(probe.seen) << probe.ink.left << "," << probe.ink.top << " " << probe.ink.Width() << "x"
+                            << probe.ink.Height();
 }
