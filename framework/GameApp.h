@@ -191,7 +191,7 @@ public:
                                     BOOL sign, int countdown, int type, int extraHeight, int extraWidth,
                                     BOOL hideCancel, BOOL focusOk);
     // Opens the address in the browser on a worker thread.
-    void OpenUrl(const char* address, BOOL sign);
+    virtual void OpenUrl(const char* address, BOOL sign);
     // The same at once, on the calling thread (a box's OK).
     void OpenUrlNow(const char* address, BOOL sign);
     virtual void ListSoundFolders(CStringList& list0, CStringList& list1);

@@ -30,11 +30,15 @@ CGameApp* CGameFormView::GetGameApp()
 
 BOOL CGameFormView::OnSize(UINT type, int cx, int cy)
 {
+    const BOOL changed = cx != 0 && cy != 0 && (cx != m_width || cy != m_height);
+    if (changed) {
+        m_width = cx;
+        m_height = cy;
+    }
+    // The scroll bars' update may size the window again (a bar that goes); that newer size
+    // is stored by the nested call and must not be overwritten here.
     CFormView::OnSize(type, cx, cy);
-    if (cx == 0 || cy == 0 || (cx == m_width && cy == m_height)) return FALSE;
-    m_width = cx;
-    m_height = cy;
-    return TRUE;
+    return changed;
 }
 
 void CGameFormView::OnWindowPosChanging(WINDOWPOS* pos)

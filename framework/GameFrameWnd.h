@@ -65,11 +65,13 @@ public:
     bool CheckHallAlive();
     void OnHallPlayerLeft(const void* notice, int length);
 
+    // The notice download of the room (its own piece of the frame; nothing until then); the
+    // chat pane starts the first one once the game was entered.
+    virtual void StartNoticeDownload() {}
+
 protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     void ActivateFrame(int nCmdShow = -1) override;
-    // The notice download of the room (its own piece of the frame; nothing until then).
-    virtual void StartNoticeDownload() {}
 
     int OnCreate(LPCREATESTRUCTA lpcs);
     BOOL OnCopyData(CWnd* from, COPYDATASTRUCT* data);

@@ -11,9 +11,12 @@ constexpr UINT WM_COMM_WAIT_TEXT = 0x8550;   // wParam heap text (new[]) or 0, l
 
 // Among the frame and its panes.
 constexpr UINT WM_GAME_ENTERED = 0x85B1;
+constexpr UINT WM_CHAT_CLEAR = 0x85B3;
 constexpr UINT WM_SKIN_CHANGE = 0x85B4;      // wParam heap copy of a skin.ini path (new[])
 constexpr UINT WM_CHAT_APPEND = 0x85B5;      // wParam the text, sent
 constexpr UINT WM_CHAT_SET_INPUT = 0x85B6;   // wParam the new input text, sent
+constexpr UINT WM_EMOTICON_CHOSEN = 0x85B7;  // wParam the emoticon number
+constexpr UINT WM_CHAT_LINK_CLICKED = 0x85B8;  // wParam the link's visible text (sent), lParam its first position
 constexpr UINT WM_START_DATA_APPLIED = 0x8615;
 constexpr UINT WM_ENTER_GAME = 0x8616;
 constexpr UINT WM_NOTICE_READY = 0x8617;

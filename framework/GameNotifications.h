@@ -40,4 +40,5 @@ constexpr int PLAYER_LEFT_TABLE_OFFSET = 28;
 constexpr int TABLE_CHAT_BODY_SIZE = 128;   // +0 sender, +8 type, +36 text
 constexpr int TABLE_CHAT_TYPE_OFFSET = 8;
 constexpr int TABLE_CHAT_TEXT_OFFSET = 36;
+constexpr int32_t TABLE_CHAT_SERVER_LINE = 2;  // a server text with its own markup
 constexpr int32_t TABLE_CHAT_USER_LINE = 8;
