@@ -1,10 +1,12 @@
 #include "tests/minclient/MinimalClient.h"
 
+#include <string>
+
 #include "framework/GameDoc.h"
 #include "framework/GameMessages.h"
-#include "framework/GameView.h"
 #include "net/PvkUtil.h"
 #include "platform/mfc/CDocTemplate.h"
+#include "tests/minclient/MinimalClientRes.h"
 
 namespace {
 
@@ -40,6 +42,29 @@ void LogSeats(CEventLog& log, CGameApp& app)
     }
 }
 
+IMPLEMENT_DYNCREATE(CMinimalChatView, CGameChatView)
+
+BEGIN_MESSAGE_MAP(CMinimalChatView, CGameChatView)
+    ON_MESSAGE(WM_CHAT_APPEND, OnLoggedAppend)
+END_MESSAGE_MAP()
+
+CMinimalChatView::CMinimalChatView() : CGameChatView(IDD_MIN_CHAT)
+{
+    SetLogControlId(IDC_MIN_CHAT_LOG);
+}
+
+LRESULT CMinimalChatView::OnLoggedAppend(WPARAM wParam, LPARAM lParam)
+{
+    std::string line;
+    for (const char* c = reinterpret_cast<const char*>(wParam); c && *c; ++c) {
+        if (*c == '\r') line += "\\r";
+        else if (*c == '\n') line += "\\n";
+        else line += *c;
+    }
+    App().Log().Write("chat text=%s", line.c_str());
+    return CGameChatView::OnChatAppend(wParam, lParam);
+}
+
 IMPLEMENT_DYNCREATE(CMinimalFrame, CGameFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMinimalFrame, CGameFrameWnd)
@@ -52,6 +77,8 @@ LRESULT CMinimalFrame::OnGameEntered(WPARAM, LPARAM)
     CMinimalClientApp& app = App();
     app.Log().Write("entered table=%d chair=%d looker=%d", app.GetTableNo(), app.GetChairNo(), app.IsLookerOn());
     LogSeats(app.Log(), app);
+    // The frame passes the entering on to its pane.
+    if (CView* chat = GetActiveView()) chat->SendMessage(WM_GAME_ENTERED);
     return 0;
 }
 
@@ -75,7 +102,7 @@ BOOL CMinimalClientApp::InitInstance()
     }
     m_log.Write("connected");
     AddDocTemplate(new CSingleDocTemplate(0, RUNTIME_CLASS(CGameDoc), RUNTIME_CLASS(CMinimalFrame),
-                                          RUNTIME_CLASS(CGameView)));
+                                          RUNTIME_CLASS(CMinimalChatView)));
     OnFileNew();
     if (!m_pMainWnd) return FALSE;
     m_pMainWnd->SetWindowText(GetGameTitle());

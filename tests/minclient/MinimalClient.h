@@ -1,10 +1,11 @@
 #pragma once
 // The minimal test client: the framework's application, connection, dispatcher and frame with
-// no panes, so that start-up, entering and closing run before any game exists. A test program,
-// not a product: it records what the framework hands to its (empty) frame in client.log beside
-// the program, for the process tests to read.
+// the framework's chat pane as its only view, so that start-up, entering, chat and closing run
+// before any game exists. A test program, not a product: it records what the framework hands to
+// its frame and every chat line in client.log beside the program, for the process tests to read.
 // Threads: user-interface thread only.
 #include "framework/GameApp.h"
+#include "framework/GameChatView.h"
 #include "framework/GameConnection.h"
 #include "framework/GameFrameWnd.h"
 #include "framework/GameNotifyHandler.h"
@@ -21,10 +22,23 @@ public:
     void ReloadSeats() override;
 };
 
+// The framework's chat pane; each line it shows is logged as "chat text=..." with the line
+// breaks written as \r and \n.
+class CMinimalChatView : public CGameChatView {
+    DECLARE_DYNCREATE(CMinimalChatView)
+public:
+    CMinimalChatView();
+
+protected:
+    LRESULT OnLoggedAppend(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+};
+
 class CMinimalFrame : public CGameFrameWnd {
     DECLARE_DYNCREATE(CMinimalFrame)
 public:
     CGamePlayerHooks* GetPlayerView() override { return &m_players; }
+    CGameChatHooks* GetChatView() override { return dynamic_cast<CGameChatView*>(GetActiveView()); }
 
 protected:
     LRESULT OnGameEntered(WPARAM wParam, LPARAM lParam);
