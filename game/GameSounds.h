@@ -5,3 +5,4 @@ constexpr unsigned SND_THROW = 2011;
 constexpr unsigned SND_PASS = 2012;
 constexpr unsigned SND_BOMB_BASE = 2010;  // + the bomb's card count, 2014 .. 2022
 constexpr unsigned SND_CLICK = 29010;
+constexpr unsigned SND_GAME_START = 2001;
