@@ -4,9 +4,9 @@
 // window, and the gate every sound effect passes.
 // Threads: user-interface thread; the one object lives for the whole process.
 #include "framework/GameApp.h"
-#include "framework/GameNotifyHandler.h"
 #include "game/GameState.h"
 #include "game/ZelkConnection.h"
+#include "game/ZelkNotifyHandler.h"
 #include "game/ZelkSettings.h"
 
 class CZelkApp : public CGameApp {
@@ -40,7 +40,6 @@ public:
 private:
     ZelkSettings m_settings;
     CZelkConnection m_connection;
-    // The framework's notifications; the game's own handler takes its place when it lands.
-    CGameNotifyHandler m_notifyHandler;
     CGameState m_state;
+    CZelkNotifyHandler m_notifyHandler{m_state, m_settings.RejectKanPaiAsk};
 };
