@@ -31,6 +31,7 @@ ALLOWED = [
     ("tools/resgen", []),
     ("tools/server", ["net", "rules", "framework"]),
     ("tools/hall", ["net", "rules/protocol", "framework", "mfc"]),
+    ("tools/snap", []),
 ]
 # Layers above the others, kept off what they must not know.
 FORBIDDEN = [
