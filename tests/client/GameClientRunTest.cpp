@@ -4,31 +4,7 @@
 #include "res/ZelkRes.h"
 #include "tests/mfc/TestPump.h"
 #include "tests/startup/ClientRun.h"
-
-namespace {
-
-struct ControlSearch {
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK FindControl(HWND child, LPARAM context)
-{
-    auto* search = reinterpret_cast<ControlSearch*>(context);
-    if (GetDlgCtrlID(child) != search->id) return TRUE;
-    search->found = child;
-    return FALSE;
-}
-
-// The control of that id anywhere under the window (the panes sit in nested splitters).
-HWND FindDescendant(HWND wnd, int id)
-{
-    ControlSearch search{id, nullptr};
-    EnumChildWindows(wnd, FindControl, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-}  // namespace
+#include "tools/snap/WindowCapture.h"
 
 class GameClientRun : public ClientRun {
 protected:
@@ -56,7 +32,7 @@ TEST_F(GameClientRun, EntersWithItsPanesAndLeavesByTheLeaveButton)
         kRunWaitMs))
         << title;
 
-    HWND leave = FindDescendant(frame, IDC_OPERATE_LEAVE);
+    HWND leave = FindEnabledControl(frame, IDC_OPERATE_LEAVE);
     ASSERT_NE(leave, nullptr);
     char caption[16] = "";
     GetWindowTextA(leave, caption, sizeof caption);

@@ -24,7 +24,27 @@ BOOL CALLBACK VisitTopLevel(HWND wnd, LPARAM context)
     return TRUE;
 }
 
+struct ControlSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK VisitChild(HWND child, LPARAM context)
+{
+    auto* search = reinterpret_cast<ControlSearch*>(context);
+    if (GetDlgCtrlID(child) != search->id || !IsWindowVisible(child) || !IsWindowEnabled(child)) return TRUE;
+    search->found = child;
+    return FALSE;
+}
+
 }  // namespace
+
+HWND FindEnabledControl(HWND wnd, int id)
+{
+    ControlSearch search{id, nullptr};
+    EnumChildWindows(wnd, VisitChild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
 HWND FindMainWindow(DWORD processId)
 {

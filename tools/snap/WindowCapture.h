@@ -1,6 +1,7 @@
 #pragma once
-// Captures what a window shows on the screen and writes it as a PNG picture: the screenshots of
-// scripts/play and the pictures the process tests decode.
+// Captures what a window shows on the screen and writes it as a PNG picture (the screenshots of
+// scripts/play and the pictures the process tests decode), and presses a window's buttons from
+// outside (how scripts/play starts games and automatic play at an unattended table).
 #include <windows.h>
 
 #include <cstdint>
@@ -17,5 +18,7 @@ struct CapturedImage {
 HWND FindMainWindow(DWORD processId);
 // The window's rectangle as the screen shows it; false when it is empty or cannot be read.
 bool CaptureWindow(HWND wnd, CapturedImage& image);
+// The visible, enabled control of that id anywhere under the window, or null.
+HWND FindEnabledControl(HWND wnd, int id);
 // An 8-bit RGB PNG; false with the reason in error.
 bool WritePng(const CapturedImage& image, const std::string& path, std::string& error);
