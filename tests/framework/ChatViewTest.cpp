@@ -390,6 +390,37 @@ TEST_F(ChatPaneTest, NoticesHaveLiveLinksAndOnlyWebAddressesAreOpened)
     EXPECT_EQ(app.opened[1], (std::pair<std::string, BOOL>("https://x.example/p", FALSE)));
 }
 
+// A click on a live link in the log: its text is taken from its character range, the user's
+// selection is left as it was, and the link's target is opened with its sign flag; the mouse
+// going up or moving over the link opens nothing and goes on to default processing.
+TEST_F(ChatPaneTest, AClickedLinkOpensItsTargetAndKeepsTheSelection)
+{
+    pane.AppendNotice("ab <l=https://www.rarivero.com/n,e=lp>notice<>\r\n");
+    CHARRANGE selection = {0, 1};
+    pane.GetLog().SetSel(selection);
+    ENLINK link = {};
+    link.nmhdr.hwndFrom = pane.GetLog().m_hWnd;
+    link.nmhdr.idFrom = IDC_TEST_CHAT_LOG;
+    link.nmhdr.code = EN_LINK;
+    link.chrg = {3, 9};
+    struct Case {
+        UINT mouse;
+        LRESULT result;
+        size_t opened;
+    };
+    for (const Case& c : {Case{WM_MOUSEMOVE, 0, 0}, Case{WM_LBUTTONUP, 0, 0}, Case{WM_LBUTTONDOWN, 1, 1}}) {
+        link.msg = c.mouse;
+        EXPECT_EQ(pane.SendMessage(WM_NOTIFY, IDC_TEST_CHAT_LOG, reinterpret_cast<LPARAM>(&link)), c.result) << c.mouse;
+        EXPECT_EQ(app.opened.size(), c.opened) << c.mouse;
+    }
+    ASSERT_EQ(app.opened.size(), 1u);
+    EXPECT_EQ(app.opened[0], (std::pair<std::string, BOOL>("https://www.rarivero.com/n", TRUE)));
+    CHARRANGE after = {};
+    pane.GetLog().GetSel(after);
+    EXPECT_EQ(after.cpMin, 0);
+    EXPECT_EQ(after.cpMax, 1);
+}
+
 TEST_F(ChatPaneTest, LaysOutTheLogAboveTheInputAndTheButtonBesideIt)
 {
     pane.MoveWindow(0, 0, 300, 200);
