@@ -6,6 +6,7 @@
 #include "tests/mfc/TestPump.h"
 
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -191,4 +192,18 @@ int ClientRun::ServerRequests(uint32_t id) const
 LogEvent ClientRun::WaitForClientExit()
 {
     return WaitHall("client-exit");
+}
+
+std::string ClientRun::DailyLog() const
+{
+    std::string text;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((m_clientDir + "\\Game*.log").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return text;
+    do {
+        std::ifstream file(m_clientDir + "\\" + found.cFileName, std::ios::binary);
+        text.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return text;
 }

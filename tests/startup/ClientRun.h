@@ -49,6 +49,8 @@ protected:
     int ServerRequests(uint32_t id) const;
     // Waits for the client to end; the hall logs its exit code.
     LogEvent WaitForClientExit();
+    // The client's daily logs of the run, one after the other.
+    std::string DailyLog() const;
 
     std::string m_program;
     std::string m_dir;

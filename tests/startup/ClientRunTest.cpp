@@ -77,6 +77,8 @@ TEST_F(ClientRun, EntersTheTableAndLeavesWhenClosed)
     EXPECT_EQ(WaitForClientExit().Number("code"), 0);
     EXPECT_EQ(ServerRequests(REQ_QUERY_LEAVE), 1);
     EXPECT_EQ(ServerRequests(REQ_LEAVE_TABLE), 1);
+    // The communication thread ended by itself, within its bound.
+    EXPECT_EQ(DailyLog().find("did not stop"), std::string::npos) << DailyLog();
 }
 
 // While a game runs the user is asked first: Cancel keeps the client at the table, OK leaves.
