@@ -76,8 +76,8 @@ public:
     CString RequestHallSign();
     // The address, with the hall's sign appended when asked for and allowed for its host.
     virtual CString MakeUrl(const char* address, BOOL sign);
-    // The hosts that may receive the hall's sign. The list comes with the web panes; until
-    // then no host may.
+    // The hosts that may receive the hall's sign: those of the hall's allowed-domain list, by
+    // the rule of the web panes' host filter.
     virtual bool IsSignAllowedHost(const char* host);
     void FreeSignRequests();
     // A sign reply record from the hall (the connecting dialog's WM_COPYDATA).

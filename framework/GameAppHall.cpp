@@ -4,10 +4,12 @@
 
 #include <cstring>
 
+#include "framework/DomainList.h"
 #include "framework/GameCommThread.h"
 #include "framework/GameHallLink.h"
 #include "framework/GameMessages.h"
 #include "framework/GameText.h"
+#include "framework/GameUtil.h"
 #include "net/PvkLog.h"
 #include "platform/mfc/CWaitCursor.h"
 
@@ -114,9 +116,11 @@ void CGameApp::FreeSignRequests()
     m_signRequests.clear();
 }
 
-bool CGameApp::IsSignAllowedHost(const char*)
+bool CGameApp::IsSignAllowedHost(const char* host)
 {
-    return false;
+    CStringList hosts;
+    ReadDomainListWithSettings(GetDomainListPath(), GetGameIniPath(), hosts);
+    return IsHostInDomainList(host, hosts);
 }
 
 CString CGameApp::MakeUrl(const char* address, BOOL sign)

@@ -62,11 +62,14 @@ CString GetAddressHost(const char* address)
 {
     if (!IsWebAddress(address)) return CString();
     const char* host = address + WebSchemeLength(address);
-    const size_t length = std::strcspn(host, ":/?#");
+    // The authority ends where a path, a query or a fragment begins (a backslash counts as '/', as
+    // browsers read it); in it, the host follows the last '@' and stands before a port.
+    const size_t length = std::strcspn(host, "/\\?#");
     CString result(host, static_cast<int>(length));
-    // user@host: the host is what follows the last '@'.
     const int at = result.ReverseFind('@');
     if (at >= 0) result = result.Mid(at + 1);
+    const int colon = result.Find(':');
+    if (colon >= 0) result = result.Left(colon);
     result.MakeLower();
     return result;
 }

@@ -17,6 +17,7 @@ constexpr UINT WM_CHAT_APPEND = 0x85B5;      // wParam the text, sent
 constexpr UINT WM_CHAT_SET_INPUT = 0x85B6;   // wParam the new input text, sent
 constexpr UINT WM_EMOTICON_CHOSEN = 0x85B7;  // wParam the emoticon number
 constexpr UINT WM_CHAT_LINK_CLICKED = 0x85B8;  // wParam the link's visible text (sent), lParam its first position
+constexpr UINT WM_URL_ACTION = 0x85B9;       // wParam a CGameUrlAction (new), posted to its web pane
 constexpr UINT WM_START_DATA_APPLIED = 0x8615;
 constexpr UINT WM_ENTER_GAME = 0x8616;
 constexpr UINT WM_NOTICE_READY = 0x8617;

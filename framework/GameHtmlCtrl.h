@@ -1,0 +1,27 @@
+#pragma once
+// The web pane of the game's forms: hands the client's own link schemes to in-pane link
+// actions (CGameUrlAction) instead of letting the browser open them, and clicks a link of the
+// page by its text.
+// Threads: user-interface thread only. The pane owns every action posted to it.
+#include "framework/GameUrlAction.h"
+#include "framework/HtmlCtrl.h"
+
+class CGameHtmlCtrl : public CHtmlCtrl {
+public:
+    CGameHtmlCtrl() = default;
+
+    void OnBeforeNavigate2(LPCSTR lpszURL, DWORD nFlags, LPCSTR lpszTargetFrameName, CByteArray& baPostedData,
+                           LPCSTR lpszHeaders, BOOL* pbCancel) override;
+    // Clicks every link of the page whose text is exactly text; nothing without a document.
+    virtual void ClickLinkByText(LPCSTR text);
+
+    // When set, the member-close link goes on to the parent window as WM_URL_ACTION.
+    void SetForwardMemberClose(BOOL forward) { m_forwardMemberClose = forward; }
+
+protected:
+    LRESULT OnUrlAction(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL m_forwardMemberClose = FALSE;
+};
