@@ -11,6 +11,7 @@
 #include "net/PvkSocketWindow.h"
 #include "net/PvkVersion.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -26,6 +27,7 @@ BEGIN_MESSAGE_MAP(CGameFrameWnd, CFrameWnd)
     ON_MESSAGE(WM_START_DATA_APPLIED, OnStartDataApplied)
     ON_MESSAGE(WM_ENTER_GAME, OnEnterGame)
     ON_MESSAGE(WM_URL_OPENED, OnUrlOpened)
+    ON_MESSAGE(WM_NOTICE_READY, OnNoticeReadyMessage)
     ON_MESSAGE(WM_SOCKET_DATA, OnSocketData)
 END_MESSAGE_MAP()
 
@@ -38,7 +40,10 @@ CGameApp& App()
 
 CGameFrameWnd::CGameFrameWnd() = default;
 
-CGameFrameWnd::~CGameFrameWnd() = default;
+CGameFrameWnd::~CGameFrameWnd()
+{
+    FreeNoticeJobs();
+}
 
 CGameFrameWnd* CGameFrameWnd::GetMainFrame()
 {
@@ -196,7 +201,9 @@ void CGameFrameWnd::OnPlayerQuit(int chair)
 LRESULT CGameFrameWnd::OnStartDataApplied(WPARAM, LPARAM)
 {
     KillFrameTimer(m_noticeTimer);
-    m_noticeTimer = SetFrameTimer(TIMER_NOTICE, static_cast<UINT>(App().GetRoomInfo().noticePeriod) * 1000);
+    // The hall switches the notices off with a period of 0 or less.
+    const int period = App().GetRoomInfo().noticePeriod;
+    if (period > 0) m_noticeTimer = SetFrameTimer(TIMER_NOTICE, static_cast<UINT>(std::min(period, NOTICE_PERIOD_MAX)) * 1000);
     App().LoadSeatPortraits();
     PostMessage(WM_ENTER_GAME);
     return 0;

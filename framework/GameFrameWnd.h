@@ -7,11 +7,14 @@
 // thread and are freed here.
 #include <windows.h>
 
+#include <vector>
+
 #include "framework/GamePaneHooks.h"
 #include "platform/mfc/CFrameWnd.h"
 
 class CGameApp;
 struct MessageContext;
+struct NoticeDownloadJob;
 struct RequestRecord;
 
 constexpr UINT_PTR TIMER_HALL_CHECK = 1;
@@ -25,6 +28,7 @@ class CGameFrameWnd : public CFrameWnd {
 public:
     static constexpr UINT HALL_CHECK_MS = 1000;
     static constexpr UINT AUTO_CLOSE_MS = 3000;
+    static constexpr int NOTICE_PERIOD_MAX = 0x7FFFFFFF / 1000;  // seconds a timer can wait
     static constexpr int LATENCY_REPORT_SECONDS = 60;
     static constexpr DWORD ENTER_FAILURE_PAUSE_MS = 3000;
 
@@ -65,9 +69,16 @@ public:
     bool CheckHallAlive();
     void OnHallPlayerLeft(const void* notice, int length);
 
-    // The notice download of the room (its own piece of the frame; nothing until then); the
-    // chat pane starts the first one once the game was entered.
-    virtual void StartNoticeDownload() {}
+    // The notice download: one job per expiry of the notice timer (the chat pane starts the
+    // first once the game was entered), while no other is under way; a finished notice goes
+    // into the chat pane once.
+    virtual void StartNoticeDownload();
+    void OnNoticeReady(NoticeDownloadJob* job);
+    virtual void AppendNoticeText(const char* text);
+    // Lets go of every job; a job whose worker still runs is freed by that worker.
+    void FreeNoticeJobs();
+    int GetNoticeJobCount() const { return static_cast<int>(m_noticeJobs.size()); }
+    bool IsNoticeDownloading() const { return m_noticeUnderWay != nullptr; }
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
@@ -82,6 +93,7 @@ protected:
     LRESULT OnStartDataApplied(WPARAM wParam, LPARAM lParam);
     LRESULT OnEnterGame(WPARAM wParam, LPARAM lParam);
     LRESULT OnUrlOpened(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNoticeReadyMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnSocketData(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
@@ -95,4 +107,6 @@ private:
     UINT_PTR m_latencyTimer = 0;
     BOOL m_autoClose = TRUE;
     bool m_startDataApplied = false;  // the hall sends it once; a second one is ignored
+    std::vector<NoticeDownloadJob*> m_noticeJobs;
+    NoticeDownloadJob* m_noticeUnderWay = nullptr;  // shown or failed once its message came
 };

@@ -49,6 +49,8 @@ class CGameChatHooks : public CGamePaneHooks {
 public:
     // A line with chat markup (what WM_CHAT_APPEND carries).
     virtual void AppendChatLine(const char*) {}
+    // A downloaded notice text (large characters and live links allowed for it).
+    virtual void AppendNotice(const char*) {}
     virtual void OnCallPlayer(const uint8_t*, int) {}
     virtual void OnChatRelay(const uint8_t*, int) {}
     virtual void OnTableChat(const uint8_t*, int) {}

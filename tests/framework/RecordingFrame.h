@@ -43,6 +43,7 @@ public:
     RECORD_DATA_HOOK(OnCallPlayer) RECORD_DATA_HOOK(OnChatRelay) RECORD_DATA_HOOK(OnTableChat)
     RECORD_USER_HOOK(OnLookerLeft) RECORD_USER_HOOK(OnLookerEntered)
     void AppendChatLine(const char* text) override { calls->push_back(std::string("chat.AppendChatLine:") + text); }
+    void AppendNotice(const char* text) override { calls->push_back(std::string("chat.AppendNotice:") + text); }
 };
 
 class RecordingPlayers : public CGamePlayerHooks {

@@ -39,11 +39,16 @@ void AppendInt(std::vector<char>& bytes, int32_t value)
 
 void SeatFromHall(CGameApp& app, uint32_t roomFlags, uint32_t roomOptions)
 {
-    std::vector<char> bytes;
     RoomInfo room = {};
     room.roomFlags = roomFlags;
     room.roomOptions = roomOptions;
     room.roomParam = 55;
+    SeatInRoom(app, room);
+}
+
+void SeatInRoom(CGameApp& app, const RoomInfo& room)
+{
+    std::vector<char> bytes;
     TableInfo table = {};
     table.playerCount = 2;
     AppendBytes(bytes, room);

@@ -41,6 +41,8 @@ public:
 // Applies hall start data that seat the own user (a member) at the own chair and user 600
 // ("left") at chair 0 (at chair 2 when the own chair is 0).
 void SeatFromHall(CGameApp& app, uint32_t roomFlags = 0, uint32_t roomOptions = 0);
+// The same in the room given.
+void SeatInRoom(CGameApp& app, const RoomInfo& room);
 
 UserRecord MakeUser(int userId, int chair, const char* name, int status = 0, int lookerOn = 0);
 WireUserRecord MakeWire(int userId, int chair, const char* name);
