@@ -13,3 +13,9 @@
 
 // The stand-by pane in the chat pane's place.
 #define IDD_CHAT_VIEW2 259
+
+// The result of a game.
+#define IDD_RESULT 272
+#define IDC_RESULT_BASE 1072
+#define IDC_RESULT_NOTE 1073
+#define IDC_RESULT_LIST 1074
