@@ -237,6 +237,12 @@ public:
 
     // Portraits: one index per portrait number in both lists (32 x 32 and 16 x 16).
     CString GetPortraitDir() const;
+    // The portrait's own picture file: "<portrait dir><number>_0.bmp".
+    CString GetPortraitFile(int portraitId) const;
+    // Adds the portrait's picture to the list: its own file when it exists and loads (mask colour
+    // 0x808000), else the default portrait icon; its index, -1 when neither could be added.
+    // fromFile (when given) tells whether the own file was taken.
+    int AddPortraitPicture(CImageList& list, int portraitId, bool* fromFile = nullptr);
     void LoadPortrait(int portraitId);
     int GetPortraitIndex(int portraitId) const;
     void LoadSeatPortraits();

@@ -19,22 +19,35 @@ CString CGameApp::GetPortraitDir() const
     return directory;
 }
 
-void CGameApp::LoadPortrait(int portraitId)
+CString CGameApp::GetPortraitFile(int portraitId) const
 {
-    if (m_portraitIndex.count(portraitId) || !m_portraits32.GetSafeHandle() || !m_portraits16.GetSafeHandle()) return;
     CString path;
     path.Format("%s%d_0.bmp", GetPortraitDir().GetString(), portraitId);
+    return path;
+}
+
+int CGameApp::AddPortraitPicture(CImageList& list, int portraitId, bool* fromFile)
+{
+    const CString path = GetPortraitFile(portraitId);
     int index = -1;
     if (PvkPathExists(path, kWantFile)) {
         CBitmap bitmap;
         if (bitmap.Attach(LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE))) {
-            index = m_portraits32.Add(&bitmap, kPortraitMask);
+            index = list.Add(&bitmap, kPortraitMask);
         }
     }
+    if (fromFile) *fromFile = index >= 0;
     if (index < 0) {
         HICON icon = LoadIcon(kDefaultPortraitIcon);
-        if (icon) index = m_portraits32.Add(icon);
+        if (icon) index = list.Add(icon);
     }
+    return index;
+}
+
+void CGameApp::LoadPortrait(int portraitId)
+{
+    if (m_portraitIndex.count(portraitId) || !m_portraits32.GetSafeHandle() || !m_portraits16.GetSafeHandle()) return;
+    const int index = AddPortraitPicture(m_portraits32, portraitId);
     if (index < 0) return;
     // The small list takes the same picture so that both keep one index per portrait.
     if (HICON smallIcon = m_portraits32.ExtractIcon(index)) {

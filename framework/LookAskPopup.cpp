@@ -48,8 +48,7 @@ void CLookAskPopup::LoadAskerPortrait()
 {
     CGameApp* app = CGameApp::GetCurrent();
     if (app) {
-        CString path;
-        path.Format("%s%d_0.bmp", app->GetPortraitDir().GetString(), app->GetUserPortraitId(static_cast<int>(m_asker)));
+        const CString path = app->GetPortraitFile(app->GetUserPortraitId(static_cast<int>(m_asker)));
         m_askerPortrait.Attach(LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
     }
     HBITMAP shown = m_askerPortrait.m_hObject ? static_cast<HBITMAP>(m_askerPortrait.m_hObject)
