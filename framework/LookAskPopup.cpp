@@ -19,7 +19,13 @@ BEGIN_MESSAGE_MAP(CLookAskPopup, CSlidePopupDlg)
     ON_COMMAND(IDC_LOOK_ASK_REFUSE, OnRefuse)
 END_MESSAGE_MAP()
 
-CLookAskPopup::CLookAskPopup(CWnd* owner) : m_owner(owner)
+CLookAskPopup::CLookAskPopup(CWnd* owner)
+    : CLookAskPopup(owner, {IDC_LOOK_ASK_NAME, IDC_LOOK_ASK_PORTRAIT, IDC_LOOK_ASK_AGREE, IDC_LOOK_ASK_REFUSE,
+                            WM_LOOK_PERMISSION})
+{
+}
+
+CLookAskPopup::CLookAskPopup(CWnd* owner, const AnswerPopupIds& ids) : m_owner(owner), m_ids(ids)
 {
     m_defaultPortrait.LoadBitmap(IDB_DEFAULT_PORTRAIT);
 }
@@ -27,9 +33,9 @@ CLookAskPopup::CLookAskPopup(CWnd* owner) : m_owner(owner)
 void CLookAskPopup::DoDataExchange(CDataExchange* pDX)
 {
     CSlidePopupDlg::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_LOOK_ASK_NAME, m_name);
-    DDX_Control(pDX, IDC_LOOK_ASK_REFUSE, m_refuse);
-    DDX_Control(pDX, IDC_LOOK_ASK_AGREE, m_agree);
+    DDX_Control(pDX, m_ids.name, m_name);
+    DDX_Control(pDX, m_ids.refuse, m_refuse);
+    DDX_Control(pDX, m_ids.agree, m_agree);
 }
 
 BOOL CLookAskPopup::OnInitDialog()
@@ -53,7 +59,7 @@ void CLookAskPopup::LoadAskerPortrait()
     }
     HBITMAP shown = m_askerPortrait.m_hObject ? static_cast<HBITMAP>(m_askerPortrait.m_hObject)
                                               : static_cast<HBITMAP>(m_defaultPortrait.m_hObject);
-    SendDlgItemMessageA(m_hWnd, IDC_LOOK_ASK_PORTRAIT, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(shown));
+    SendDlgItemMessageA(m_hWnd, m_ids.portrait, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(shown));
 }
 
 void CLookAskPopup::Answer(int agree)
@@ -64,7 +70,7 @@ void CLookAskPopup::Answer(int agree)
     ReleaseCapture();
     PlaySoundResource(SND_ANSWERED);
     SlideOut();
-    if (m_owner && m_owner->m_hWnd) m_owner->PostMessage(WM_LOOK_PERMISSION, m_asker, agree);
+    if (m_owner && m_owner->m_hWnd) m_owner->PostMessage(m_ids.answerMessage, m_asker, agree);
 }
 
 void CLookAskPopup::OnAgree()

@@ -6,3 +6,4 @@ constexpr unsigned SND_PASS = 2012;
 constexpr unsigned SND_BOMB_BASE = 2010;  // + the bomb's card count, 2014 .. 2022
 constexpr unsigned SND_CLICK = 29010;
 constexpr unsigned SND_GAME_START = 2001;
+constexpr unsigned SND_WARNING = 29015;

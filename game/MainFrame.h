@@ -30,6 +30,8 @@ public:
     ~CMainFrame() override;
 
     void OnSkinChanged() override;
+    // Closing during a game: keep playing, leave at the penalty, or first ask the others.
+    int ConfirmExit() override;
     CZelkConnection* GetConnectionObject();
     COperateView* GetOperateView() const { return m_operateView; }
     // The table view's sound player; none while there is no table view.
