@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr UINT PLAYER_PANE_ID = AFX_IDW_PANE_FIRST + 1;
+
 CMinimalClientApp& App()
 {
     return *static_cast<CMinimalClientApp*>(CGameApp::GetCurrent());
@@ -24,14 +26,62 @@ void LogUser(const char* event, const UserRecord* user)
 
 CMinimalClientApp theApp;
 
-void CRecordingPlayerList::OnPlayerEntered(UserRecord* user) { LogUser("player-entered", user); }
-void CRecordingPlayerList::OnPlayerLeft(UserRecord* user) { LogUser("player-left", user); }
-void CRecordingPlayerList::AddUser(UserRecord* user) { LogUser("list-add", user); }
-void CRecordingPlayerList::RemoveUser(UserRecord* user) { LogUser("list-remove", user); }
-void CRecordingPlayerList::ReloadSeats()
+BEGIN_MESSAGE_MAP(CLoggedPlayerView, CGamePlayerView)
+    ON_MESSAGE(WM_GAME_ENTERED, OnGameEntered)
+END_MESSAGE_MAP()
+
+CLoggedPlayerView::CLoggedPlayerView() : CGamePlayerView(IDD_MIN_PLAYERS) {}
+
+void CLoggedPlayerView::LogRows()
+{
+    std::string names;
+    for (int row = 0; row < GetList().GetItemCount(); ++row) {
+        if (row) names += ',';
+        names += GetList().GetItemText(row, 0).GetString();
+    }
+    App().Log().Write("rows names=%s", names.c_str());
+}
+
+void CLoggedPlayerView::AddUser(UserRecord* user)
+{
+    LogUser("list-add", user);
+    CGamePlayerView::AddUser(user);
+    LogRows();
+}
+
+void CLoggedPlayerView::RemoveUser(UserRecord* user)
+{
+    LogUser("list-remove", user);
+    CGamePlayerView::RemoveUser(user);
+    LogRows();
+}
+
+void CLoggedPlayerView::InsertUser(UserRecord* user)
+{
+    CGamePlayerView::InsertUser(user);
+    LogRows();
+}
+
+void CLoggedPlayerView::DeleteUser(UserRecord* user)
+{
+    LogUser("list-delete", user);
+    CGamePlayerView::DeleteUser(user);
+    LogRows();
+}
+
+void CLoggedPlayerView::ReloadSeats()
 {
     App().Log().Write("list-reload");
     LogSeats(App().Log(), App());
+    CGamePlayerView::ReloadSeats();
+    LogRows();
+}
+
+LRESULT CLoggedPlayerView::OnGameEntered(WPARAM wParam, LPARAM lParam)
+{
+    CGamePlayerView::OnGameEntered(wParam, lParam);
+    LogRows();
+    return 0;
 }
 
 void LogSeats(CEventLog& log, CGameApp& app)
@@ -68,17 +118,28 @@ LRESULT CMinimalChatView::OnLoggedAppend(WPARAM wParam, LPARAM lParam)
 IMPLEMENT_DYNCREATE(CMinimalFrame, CGameFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMinimalFrame, CGameFrameWnd)
+    ON_WM_CREATE()
     ON_MESSAGE(WM_GAME_ENTERED, OnGameEntered)
     ON_MESSAGE(WM_SHOW_USER_INFO, OnShowUserInfo)
 END_MESSAGE_MAP()
+
+int CMinimalFrame::OnCreate(LPCREATESTRUCTA lpcs)
+{
+    if (CGameFrameWnd::OnCreate(lpcs) == -1) return -1;
+    if (!m_players.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 200), this, PLAYER_PANE_ID, nullptr)) {
+        return -1;
+    }
+    return 0;
+}
 
 LRESULT CMinimalFrame::OnGameEntered(WPARAM, LPARAM)
 {
     CMinimalClientApp& app = App();
     app.Log().Write("entered table=%d chair=%d looker=%d", app.GetTableNo(), app.GetChairNo(), app.IsLookerOn());
     LogSeats(app.Log(), app);
-    // The frame passes the entering on to its pane.
+    // The frame passes the entering on to its panes.
     if (CView* chat = GetActiveView()) chat->SendMessage(WM_GAME_ENTERED);
+    m_players.SendMessage(WM_GAME_ENTERED);
     return 0;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The minimal test client: the framework's application, connection, dispatcher and frame with
-// the framework's chat pane as its only view, so that start-up, entering, chat and closing run
-// before any game exists. A test program, not a product: it records what the framework hands to
-// its frame and every chat line in client.log beside the program, for the process tests to read.
+// the framework's chat pane as its view and the framework's player list beside it, so that
+// start-up, entering, chat and closing run before any game exists. A test program, not a
+// product: it records what the framework hands to its frame, every chat line and the player
+// list's rows after every change in client.log beside the program, for the process tests to read.
 // Threads: user-interface thread only.
 #include "framework/GameApp.h"
 #include "framework/GameChatView.h"
@@ -10,16 +11,27 @@
 #include "framework/GameFrameWnd.h"
 #include "framework/GameNotifyHandler.h"
 #include "framework/GamePaneHooks.h"
+#include "framework/GamePlayerView.h"
 #include "tools/hall/EventLog.h"
 
-// The player list the framework fills, written to the log instead of shown.
-class CRecordingPlayerList : public CGamePlayerHooks {
+// The framework's player list; after every change its rows go to the log as
+// "rows names=<name>,<name>,..." (top to bottom).
+class CLoggedPlayerView : public CGamePlayerView {
 public:
-    void OnPlayerEntered(UserRecord* user) override;
-    void OnPlayerLeft(UserRecord* user) override;
+    CLoggedPlayerView();
     void AddUser(UserRecord* user) override;
     void RemoveUser(UserRecord* user) override;
+    void InsertUser(UserRecord* user) override;
+    void DeleteUser(UserRecord* user) override;
     void ReloadSeats() override;
+
+protected:
+    LRESULT OnGameEntered(WPARAM wParam, LPARAM lParam);
+    void PostNcDestroy() override {}  // a member of the frame
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void LogRows();
 };
 
 // The framework's chat pane; each line it shows is logged as "chat text=..." with the line
@@ -37,16 +49,17 @@ protected:
 class CMinimalFrame : public CGameFrameWnd {
     DECLARE_DYNCREATE(CMinimalFrame)
 public:
-    CGamePlayerHooks* GetPlayerView() override { return &m_players; }
+    CGamePlayerHooks* GetPlayerView() override { return m_players.m_hWnd ? &m_players : nullptr; }
     CGameChatHooks* GetChatView() override { return dynamic_cast<CGameChatView*>(GetActiveView()); }
 
 protected:
+    int OnCreate(LPCREATESTRUCTA lpcs);
     LRESULT OnGameEntered(WPARAM wParam, LPARAM lParam);
     LRESULT OnShowUserInfo(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
-    CRecordingPlayerList m_players;
+    CLoggedPlayerView m_players;
 };
 
 class CMinimalClientApp : public CGameApp {

@@ -78,25 +78,30 @@ void ClientRun::SetUp()
             std::to_string(GetCurrentProcessId());
     m_clientDir = m_dir + "\\client";
     CreateDirectoryA(m_dir.c_str(), nullptr);
-    CreateDirectoryA(m_clientDir.c_str(), nullptr);
-    char programDir[PVK_PATH_MAX_OUT] = "";
-    PvkGetModuleDir(programDir);
-    const std::string binDir = std::string(programDir) + "..\\bin";
-    m_clientExe = m_clientDir + "\\" + m_program;
-    ASSERT_TRUE(CopyFileA((binDir + "\\" + m_program).c_str(), m_clientExe.c_str(), FALSE))
-        << m_program << " is not built";
-    // The libraries the client loads, and the skins beside them.
-    ASSERT_TRUE(CopyMatching(binDir, m_clientDir, "*.dll"));
-    ASSERT_TRUE(CopyMatching(binDir + "\\skins", m_clientDir + "\\skins", "*"));
-    DeleteFileA((m_clientDir + "\\client.log").c_str());
-    const std::string settings = m_clientDir + "\\Zelk.ini";
-    ASSERT_TRUE(WritePrivateProfileStringA(KEY_SETTINGS_SECTION, KEY_MESSAGE, kTestMessageKeyHex, settings.c_str()));
-    ASSERT_TRUE(WritePrivateProfileStringA(KEY_SETTINGS_SECTION, KEY_HALL, kTestHallKeyHex, settings.c_str()));
+    PrepareClient(m_clientDir, m_clientExe);
     // The hall's own copy of the hall key, so that a test may take the client's away.
     m_hallSettings = m_dir + "\\hall.ini";
     ASSERT_TRUE(WritePrivateProfileStringA(KEY_SETTINGS_SECTION, KEY_HALL, kTestHallKeyHex, m_hallSettings.c_str()));
     m_serverLog = m_dir + "\\server.log";
     DeleteFileA(m_serverLog.c_str());
+}
+
+void ClientRun::PrepareClient(const std::string& dir, std::string& exe)
+{
+    CreateDirectoryA(dir.c_str(), nullptr);
+    char programDir[PVK_PATH_MAX_OUT] = "";
+    PvkGetModuleDir(programDir);
+    const std::string binDir = std::string(programDir) + "..\\bin";
+    exe = dir + "\\" + m_program;
+    ASSERT_TRUE(CopyFileA((binDir + "\\" + m_program).c_str(), exe.c_str(), FALSE))
+        << m_program << " is not built";
+    // The libraries the client loads, and the skins beside them.
+    ASSERT_TRUE(CopyMatching(binDir, dir, "*.dll"));
+    ASSERT_TRUE(CopyMatching(binDir + "\\skins", dir + "\\skins", "*"));
+    DeleteFileA((dir + "\\client.log").c_str());
+    const std::string settings = dir + "\\Zelk.ini";
+    ASSERT_TRUE(WritePrivateProfileStringA(KEY_SETTINGS_SECTION, KEY_MESSAGE, kTestMessageKeyHex, settings.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA(KEY_SETTINGS_SECTION, KEY_HALL, kTestHallKeyHex, settings.c_str()));
 }
 
 void ClientRun::StartServer(const std::string& arguments)
@@ -106,11 +111,17 @@ void ClientRun::StartServer(const std::string& arguments)
 
 void ClientRun::StartHall(const std::string& arguments, int port)
 {
-    const int serverPort = port ? port : m_server.GetPort();
-    ASSERT_TRUE(m_hall.Start(m_dir + "\\hall", "--client \"" + m_clientExe + "\" --settings \"" + m_hallSettings +
-                                                   "\" --server-port " + std::to_string(serverPort) + " --user " +
-                                                   std::to_string(kOwnUser) + " --table 0 --chair 0 " + arguments));
+    StartHallFor(m_hall, m_dir + "\\hall", m_clientExe, kOwnUser, port ? port : m_server.GetPort(),
+                 "--chair 0 " + arguments);
     WaitHall("client-started");
+}
+
+void ClientRun::StartHallFor(CHallProcess& hall, const std::string& hallDir, const std::string& exe, int user,
+                             int port, const std::string& arguments)
+{
+    ASSERT_TRUE(hall.Start(hallDir, "--client \"" + exe + "\" --settings \"" + m_hallSettings + "\" --server-port " +
+                                        std::to_string(port) + " --user " + std::to_string(user) +
+                                        " --table 0 " + arguments));
 }
 
 LogEvent ClientRun::WaitClient(const std::string& name)

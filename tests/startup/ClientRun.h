@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Pump.h"
 #include "tools/hall/EventLog.h"
 #include "tools/hall/HallProcess.h"
 #include "tools/server/ServerProcess.h"
@@ -28,6 +29,30 @@ protected:
     // The hall, starting the client for the own user at table 0, chair 0 of the server's port
     // (or port when given).
     void StartHall(const std::string& arguments = "", int port = 0);
+
+    // A client folder with a copy of the client program (its path in exe), the libraries it
+    // loads and its settings.
+    void PrepareClient(const std::string& dir, std::string& exe);
+    // A hall in hallDir starting the client exe for a user at table 0 of the server on port.
+    void StartHallFor(CHallProcess& hall, const std::string& hallDir, const std::string& exe, int user, int port,
+                      const std::string& arguments);
+    // Waits for an event of a client's log in dir that matches; fails the test when none comes.
+    template <class Match>
+    LogEvent WaitClientIn(const std::string& dir, const std::string& name, Match match)
+    {
+        LogEvent found;
+        const auto logged = [&] {
+            for (const LogEvent& event : ReadEventLog(dir + "\\client.log")) {
+                if (event.name == name && match(event)) {
+                    found = event;
+                    return true;
+                }
+            }
+            return false;
+        };
+        EXPECT_TRUE(PumpUntil(logged, kRunWaitMs)) << "the client in " << dir << " logged no such " << name;
+        return found;
+    }
 
     std::vector<LogEvent> ClientEvents() const { return ReadEventLog(m_clientDir + "\\client.log"); }
     // Waits for an event of the client's (of the hall's) log; fails the test when none comes.
