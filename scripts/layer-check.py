@@ -29,7 +29,7 @@ ALLOWED = [
     ("controls", ["mfc", "net", "platform/image", "platform/tabstrip"]),
     ("tools/peer", ["net"]),
     ("tools/resgen", []),
-    ("tools/server", ["net", "rules", "framework"]),
+    ("tools/server", ["net", "rules"]),
     ("tools/hall", ["net", "rules/protocol", "framework", "mfc"]),
     ("tools/snap", []),
 ]
@@ -139,10 +139,11 @@ def self_test():
         "framework/App.h": "",
         "controls/Bar.cpp": '#include "platform/mfc/CWnd.h"\n#include "net/Other.h"\n',
         "tools/peer/Peer.cpp": '#include "tests/Key.h"\n',                 # bad: tests/
+        "tools/server/Table.cpp": '#include "rules/protocol/Record.h"\n#include "framework/App.h"\n',  # bad
         "tests/Key.h": "",
     }
     expected = {"platform/mfc/CList.h", "net/Bad.cpp", "rules/Model.cpp", "platform/skin/Engine.h",
-                "framework/App.cpp", "tools/peer/Peer.cpp"}
+                "framework/App.cpp", "tools/peer/Peer.cpp", "tools/server/Table.cpp"}
     with tempfile.TemporaryDirectory() as tree:
         for name, text in files.items():
             path = pathlib.Path(tree, name)

@@ -2,8 +2,8 @@
 // what each of them receives, and what a player never gets back of its own.
 #include "TestClient.h"
 
-#include "framework/GameNotifications.h"
-#include "framework/GameRequests.h"
+#include "rules/protocol/GameNotifications.h"
+#include "rules/protocol/GameRequests.h"
 #include "rules/Cards.h"
 #include "rules/protocol/GameNotices.h"
 #include "tests/TestKey.h"

@@ -2,7 +2,7 @@
 // enters, more connections than it serves.
 #include "TestClient.h"
 
-#include "framework/GameRequests.h"
+#include "rules/protocol/GameRequests.h"
 #include "tests/TestKey.h"
 #include "tools/server/KeptBodies.h"
 #include "tools/server/ServerProcess.h"

@@ -2,8 +2,8 @@
 // none, a table no one is at is let go, and the test hooks reach the caller's table only.
 #include "TestClient.h"
 
-#include "framework/GameNotifications.h"
-#include "framework/GameRequests.h"
+#include "rules/protocol/GameNotifications.h"
+#include "rules/protocol/GameRequests.h"
 #include "rules/protocol/ZelkRecords.h"
 #include "tests/TestKey.h"
 #include "tools/server/ServerProcess.h"

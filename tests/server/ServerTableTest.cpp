@@ -5,7 +5,7 @@
 #include "tools/server/ServerTable.h"
 #include "tests/TestPlayer.h"
 
-#include "framework/GameNotifications.h"
+#include "rules/protocol/GameNotifications.h"
 
 #include <gtest/gtest.h>
 

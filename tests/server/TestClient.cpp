@@ -1,7 +1,7 @@
 #include "TestClient.h"
 
 #include "net/PvkHexKey.h"
-#include "framework/GameRequests.h"
+#include "rules/protocol/GameRequests.h"
 #include "net/PvkFrame.h"
 #include "tests/TestKey.h"
 #include "tools/server/TestGameServer.h"

@@ -1,7 +1,7 @@
 #include "TestClient.h"
 
-#include "framework/GameNotifications.h"
-#include "framework/GameRequests.h"
+#include "rules/protocol/GameNotifications.h"
+#include "rules/protocol/GameRequests.h"
 #include "net/PvkTextField.h"
 #include "tests/TestKey.h"
 #include "tools/server/TestGameServer.h"

@@ -1,6 +1,6 @@
 #include "tools/server/ServerTable.h"
 
-#include "framework/GameNotifications.h"
+#include "rules/protocol/GameNotifications.h"
 #include "net/PvkTextField.h"
 #include "rules/Cards.h"
 #include "tools/server/ServerBot.h"

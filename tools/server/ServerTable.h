@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "framework/GameRequests.h"
+#include "rules/protocol/GameRequests.h"
 #include "rules/ZelkTableModel.h"
 #include "rules/protocol/GameNotices.h"
 #include "tools/server/TableSink.h"

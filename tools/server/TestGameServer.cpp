@@ -1,7 +1,7 @@
 #include "tools/server/TestGameServer.h"
 
-#include "framework/GameNotifications.h"
-#include "framework/GameRequests.h"
+#include "rules/protocol/GameNotifications.h"
+#include "rules/protocol/GameRequests.h"
 #include "net/PvkTextField.h"
 #include "net/PvkFrame.h"
 #include "net/PvkByteBuffer.h"

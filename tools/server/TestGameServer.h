@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/GameRecords.h"
+#include "rules/protocol/GameRecords.h"
 #include "net/PvkLock.h"
 #include "tools/server/ClientSender.h"
 #include "tools/server/KeptBodies.h"

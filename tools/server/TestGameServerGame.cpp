@@ -2,8 +2,8 @@
 // looker-ons, answered and relayed through the table's game, and the bots' clock.
 #include "tools/server/TestGameServer.h"
 
-#include "framework/GameNotifications.h"
-#include "framework/GameRequests.h"
+#include "rules/protocol/GameNotifications.h"
+#include "rules/protocol/GameRequests.h"
 #include "net/PvkFrame.h"
 #include "rules/Cards.h"
 #include "tools/server/ServerBody.h"
