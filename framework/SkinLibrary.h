@@ -1,13 +1,15 @@
 #pragma once
 // The client's binding to the skin library vnSkin.dll, loaded at run time: each call goes to
 // the library when it is loaded and does nothing (returning 0 or none) when it is not, so a
-// missing or incomplete library leaves the client running unskinned.
+// missing or incomplete library leaves the client running unskinned. Skinned controls take their
+// bitmaps from it through ISkinBitmaps.
+#include "controls/ISkinBitmaps.h"
 #include "platform/skin/SkinApi.h"
 
-class CSkinLibrary {
+class CSkinLibrary : public ISkinBitmaps {
 public:
     CSkinLibrary() = default;
-    ~CSkinLibrary();
+    ~CSkinLibrary() override;
     CSkinLibrary(const CSkinLibrary&) = delete;
     CSkinLibrary& operator=(const CSkinLibrary&) = delete;
 
@@ -28,7 +30,7 @@ public:
     void ExcludeControl(HWND control);
     COLORREF GetSkinColor(int index);
     // The current skin's bitmap of that name; it stays the library's.
-    HBITMAP GetBitmapRes(LPCSTR name);
+    HBITMAP GetBitmapRes(LPCSTR name) override;
     BOOL SetBackgroundDC(HWND window, HDC dc);
     BOOL SetDialogEraseBkgnd(HWND dialog, BOOL erase = TRUE);
 

@@ -1,5 +1,7 @@
 #include "framework/SkinLibrary.h"
 
+#include "controls/CSkinTabCtrl.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,6 +35,23 @@ TEST(SkinLibrary, CallsReachTheLoadedLibrary)
     EXPECT_EQ(library.GetBitmapRes("TableCloth"), nullptr);
     library.Unload();
     EXPECT_FALSE(library.IsLoaded());
+}
+
+// The score board's tab strip takes its background from the running skin through the binding.
+TEST(SkinLibrary, TabStripTakesTheSkinBackground)
+{
+    CSkinLibrary library;
+    ASSERT_TRUE(library.Load((BinDir() + "vnSkin.dll").c_str()));
+    CSkinTabCtrl strip;
+    strip.LoadSkinBackground(library);
+    EXPECT_EQ(strip.GetSkinBackground(), nullptr);  // no skin yet
+    ASSERT_TRUE(library.LoadSkin((BinDir() + "skins\\skin1\\skin.ini").c_str()));
+    strip.LoadSkinBackground(library);
+    ASSERT_NE(strip.GetSkinBackground(), nullptr);
+    EXPECT_EQ(strip.GetSkinBackground(), library.GetBitmapRes("OperateBK"));
+    BITMAP bm = {};
+    EXPECT_NE(GetObjectA(strip.GetSkinBackground(), sizeof bm, &bm), 0);
+    library.ExitSkin();
 }
 
 TEST(SkinLibrary, MissingOrIncompleteLibraryLeavesEveryCallHarmless)
