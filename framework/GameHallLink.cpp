@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "net/PvkLog.h"
@@ -45,7 +46,19 @@ size_t WebSchemeLength(const char* address)
     if (_strnicmp(address, "https://", 8) == 0) return 8;
     return 0;
 }
+
+bool ShellOpen(const char* verb, const char* file, const char* parameters)
+{
+    return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, verb, file, parameters, nullptr, SW_SHOWNORMAL)) > 32;
+}
+
+std::atomic<ShellOpenFn> g_shellOpen{&ShellOpen};
 }  // namespace
+
+void SetShellOpen(ShellOpenFn open)
+{
+    g_shellOpen = open ? open : &ShellOpen;
+}
 
 bool IsWebAddress(const char* address)
 {
@@ -82,10 +95,10 @@ bool OpenWebAddress(const char* address)
     }
     CString parameter;
     parameter.Format("\"%s\"", address);
-    if (reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, nullptr, "iexplore", parameter, nullptr, SW_SHOWNORMAL)) > 32) {
-        return true;
-    }
-    return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+    const ShellOpenFn open = g_shellOpen;
+    const bool opened = open(nullptr, "iexplore", parameter) || open("open", address, nullptr);
+    SecureZeroMemory(parameter.GetBuffer(0), parameter.GetLength());
+    return opened;
 }
 
 void AppendUrlQuery(CString& address, const char* query)

@@ -31,5 +31,10 @@ CString GetAddressHost(const char* address);
 // Opens an http or https address in the browser through the shell, the address being one
 // quoted parameter; false for any other address or when the shell fails.
 bool OpenWebAddress(const char* address);
+// How an address reaches the shell: the verb (none for the default), the file and its
+// parameters; true when the shell took it. Any thread.
+using ShellOpenFn = bool (*)(const char* verb, const char* file, const char* parameters);
+// Replaces the shell call (none: the shell itself again), so tests see what would be started.
+void SetShellOpen(ShellOpenFn open);
 // Appends "?query" or "&query" (when the address already holds a '?'); nothing for an empty query.
 void AppendUrlQuery(CString& address, const char* query);

@@ -2,10 +2,49 @@
 // on a thread of its own, signed addresses and the neighbouring rooms.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
 #include "FakeHall.h"
 #include "framework/GameCommThread.h"
+#include "net/PvkLog.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
+
+// Stands in for the shell while a test runs: records every call (from any thread) and refuses
+// the first ones when asked.
+struct ShellCalls {
+    struct Call {
+        std::string verb, file, parameters;
+    };
+    static inline std::mutex lock;
+    static inline std::vector<Call> calls;
+    static inline int refusals = 0;
+
+    ShellCalls(int refuse = 0)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        calls.clear();
+        refusals = refuse;
+        SetShellOpen(&Record);
+    }
+    ~ShellCalls() { SetShellOpen(nullptr); }
+    static std::vector<Call> Taken()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return calls;
+    }
+
+private:
+    static bool Record(const char* verb, const char* file, const char* parameters)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        calls.push_back({verb ? verb : "", file, parameters ? parameters : ""});
+        return refusals-- <= 0;
+    }
+};
 
 TEST(HallLink, IncomingRecordsAreCheckedBeforeTheyAreRead)
 {
@@ -115,6 +154,7 @@ TEST(HallLink, OnlyWebAddressesAreOpened)
         {"http://", false, ""},
         {"", false, ""},
     };
+    ShellCalls shell;
     for (const Case& c : cases) {
         EXPECT_EQ(IsWebAddress(c.address), c.web) << c.address;
         EXPECT_EQ(std::string(GetAddressHost(c.address)), c.host) << c.address;
@@ -122,9 +162,79 @@ TEST(HallLink, OnlyWebAddressesAreOpened)
             EXPECT_FALSE(OpenWebAddress(c.address)) << c.address;
         }
     }
+    EXPECT_TRUE(ShellCalls::Taken().empty()) << "a refused address reached the shell";
     CString query("http://a/x");
     AppendUrlQuery(query, "");
     EXPECT_EQ(std::string(query), "http://a/x");
+}
+
+// The browser gets the address as one quoted parameter, blanks and query included; when it
+// cannot be started the shell opens the address itself.
+TEST(HallLink, AddressIsOneQuotedParameterOfTheBrowser)
+{
+    const char* address = "https://a.example/x?q=a b&c=1 & calc";
+    {
+        ShellCalls shell;
+        EXPECT_TRUE(OpenWebAddress(address));
+        const auto calls = ShellCalls::Taken();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].verb, "");
+        EXPECT_EQ(calls[0].file, "iexplore");
+        EXPECT_EQ(calls[0].parameters, std::string("\"") + address + "\"");
+    }
+    {
+        ShellCalls shell(1);
+        EXPECT_TRUE(OpenWebAddress(address));
+        const auto calls = ShellCalls::Taken();
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[1].verb, "open");
+        EXPECT_EQ(calls[1].file, address);
+        EXPECT_EQ(calls[1].parameters, "");
+    }
+    ShellCalls shell(2);
+    EXPECT_FALSE(OpenWebAddress(address));
+}
+
+// A signed address reaches the browser with its sign, and neither the sign nor the signed
+// address is written to the log, on the worker-thread path and on the direct one.
+TEST(HallLink, SignedAddressIsOpenedButNeverLogged)
+{
+    const char* stem = "HallLinkSignLog";
+    char module[MAX_PATH];
+    std::string dir(module, GetModuleFileNameA(nullptr, module, MAX_PATH));
+    dir = dir.substr(0, dir.find_last_of('\\') + 1);
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const std::string logFile = PvkLogFileName(now, dir.c_str(), stem);
+    DeleteFileA(logFile.c_str());
+
+    FakeHall hall;
+    hall.answer = "Zq7SignWord";
+    CHallApp app(hall.Window());
+    app.allowSign = true;
+    PvkLogInit(stem, PVKLOG_DEFAULT_FLAGS);
+    ASSERT_TRUE(app.StartCommThread());
+    {
+        ShellCalls shell;
+        app.OpenUrl("https://games.example/r", TRUE);
+        ASSERT_TRUE(WaitUntil([] { return !ShellCalls::Taken().empty(); }));
+        app.OpenUrlNow("https://games.example/s?a=1", TRUE);
+        app.OpenUrlNow("https://games.example/t\"x", TRUE);  // refused, and logged as refused
+        const auto calls = ShellCalls::Taken();
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0].parameters, "\"https://games.example/r?uid=5001&sign=Zq7SignWord\"");
+        EXPECT_EQ(calls[1].parameters, "\"https://games.example/s?a=1&uid=5001&sign=Zq7SignWord\"");
+    }
+    app.StopCommThread();
+    PvkLogTerm();
+
+    std::ifstream in(logFile, std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("address refused"), std::string::npos) << "the log was not written:\n" << log;
+    EXPECT_EQ(log.find("Zq7SignWord"), std::string::npos) << log;
+    EXPECT_EQ(log.find("sign="), std::string::npos) << log;
+    in.close();
+    DeleteFileA(logFile.c_str());
 }
 
 TEST(HallLink, NeighbourRoomsRespectTheBoundsOfTheListMode)
