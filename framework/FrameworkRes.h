@@ -1,5 +1,9 @@
 #pragma once
 // Resource ids of the framework's dialog templates (Framework.rc).
+// The skin menu: one popup with the template of its more-skins item.
+#define IDR_SKIN_MENU 131
+#define ID_SKIN_MENU_TEMPLATE 32781
+
 #define IDD_GAME_COMM 142
 #define IDC_COMM_WAIT_BAR 1008
 #define IDC_COMM_TEXT 1009

@@ -1,6 +1,7 @@
 #include "framework/GameApp.h"
 
 #include "framework/GameFrameWnd.h"
+#include "framework/GameSkinManager.h"
 #include "framework/GameUtil.h"
 
 CGameApp* CGameApp::GetCurrent()

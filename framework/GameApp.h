@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "framework/GameKeySettings.h"
@@ -19,6 +20,7 @@
 class CGameCommThread;
 class CGameConnection;
 class CGameNotifyHandler;
+class CGameSkinManager;
 
 class CGameApp : public CWinApp {
 public:
@@ -63,6 +65,9 @@ public:
     // Whether the table pane's turn clock runs; 0 without a table pane.
     virtual BOOL IsGamePlaying();
     virtual CGameNotifyHandler* GetNotifyHandler();
+    // The skin manager, made on first use by CreateSkinManager (the game makes its own).
+    CGameSkinManager* GetSkin();
+    virtual CGameSkinManager* CreateSkinManager();
     virtual void PlaySound(UINT soundId, DWORD flags);
     virtual int GetMaxPlayers() { return MAX_SEATS; }
     // Called after a money update.
@@ -256,7 +261,7 @@ public:
 protected:
     // The question asked when the program was not started by the hall; true for Yes.
     virtual bool AskStartHall();
-    // The skin at start and at the end; the skin manager comes with its own piece.
+    // The skin library and the chosen skin at start; the skin released at the end.
     virtual void LoadSkin();
     virtual void UnloadSkin();
     // A stop-icon message box of a start-up failure.
@@ -291,6 +296,7 @@ private:
     bool m_oleInitialized = false;
     bool m_socketsStarted = false;
     std::vector<SignRequest*> m_signRequests;
+    std::unique_ptr<CGameSkinManager> m_skin;
     CPvkCriticalSection m_signLock;
 
     LaunchContext m_launch;

@@ -10,6 +10,9 @@
 #include "framework/GameCommThread.h"
 #include "framework/GameConnection.h"
 #include "framework/GameMessages.h"
+#include "framework/GameSkinManager.h"
+#include "framework/GameUtil.h"
+#include "framework/SkinLibrary.h"
 #include "net/PvkLog.h"
 #include "net/PvkSocketWindow.h"
 
@@ -183,6 +186,24 @@ int CGameApp::ExitInstance()
     return CWinApp::ExitInstance();
 }
 
-void CGameApp::LoadSkin() {}
+CGameSkinManager* CGameApp::GetSkin()
+{
+    if (!m_skin) m_skin.reset(CreateSkinManager());
+    return m_skin.get();
+}
 
-void CGameApp::UnloadSkin() {}
+CGameSkinManager* CGameApp::CreateSkinManager()
+{
+    return new CGameSkinManager(GetProgramDir(), GetGameIniPath());
+}
+
+void CGameApp::LoadSkin()
+{
+    CSkinLibrary::Get().Load((GetProgramDir() + "vnSkin.dll").GetString());
+    if (CGameSkinManager* skin = GetSkin()) skin->LoadSkin();
+}
+
+void CGameApp::UnloadSkin()
+{
+    if (CGameSkinManager* skin = GetSkin()) skin->UnloadSkin();
+}

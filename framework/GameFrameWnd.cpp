@@ -5,6 +5,7 @@
 #include "framework/GameHallLink.h"
 #include "framework/GameMessages.h"
 #include "framework/GameNotifyHandler.h"
+#include "framework/GameSkinManager.h"
 #include "framework/SkinLibrary.h"
 #include "net/PvkLog.h"
 #include "net/PvkRequest.h"
@@ -28,6 +29,8 @@ BEGIN_MESSAGE_MAP(CGameFrameWnd, CFrameWnd)
     ON_MESSAGE(WM_ENTER_GAME, OnEnterGame)
     ON_MESSAGE(WM_URL_OPENED, OnUrlOpened)
     ON_MESSAGE(WM_NOTICE_READY, OnNoticeReadyMessage)
+    ON_MESSAGE(WM_SKIN_MENU_BUTTON, OnSkinMenuButton)
+    ON_MESSAGE(WM_SKIN_CHANGE, OnSkinChange)
     ON_MESSAGE(WM_SOCKET_DATA, OnSocketData)
 END_MESSAGE_MAP()
 
@@ -58,6 +61,7 @@ UINT_PTR CGameFrameWnd::GetTimerId(UINT_PTR timer) const
     case TIMER_NOTICE: return m_noticeTimer;
     case TIMER_AUTO_CLOSE: return m_autoCloseTimer;
     case TIMER_LATENCY_REPORT: return m_latencyTimer;
+    case TIMER_APPLY_SKIN: return m_applySkinTimer;
     default: return 0;
     }
 }
@@ -100,6 +104,7 @@ void CGameFrameWnd::OnDestroy()
     KillFrameTimer(m_noticeTimer);
     KillFrameTimer(m_autoCloseTimer);
     KillFrameTimer(m_latencyTimer);
+    KillFrameTimer(m_applySkinTimer);
     CFrameWnd::OnDestroy();
 }
 
@@ -310,6 +315,9 @@ void CGameFrameWnd::OnTimer(UINT_PTR id)
     } else if (id == TIMER_AUTO_CLOSE && m_autoCloseTimer) {
         KillFrameTimer(m_autoCloseTimer);
         if (m_autoClose && AfxGetMainWnd()) PostMessage(WM_CLOSE);
+    } else if (id == TIMER_APPLY_SKIN && m_applySkinTimer) {
+        KillFrameTimer(m_applySkinTimer);
+        if (CGameSkinManager* skin = app.GetSkin()) ApplySkin(skin->GetPendingPath());
     } else if (id == TIMER_LATENCY_REPORT && m_latencyTimer) {
         if (CGameConnection* connection = app.GetConnection()) connection->ReportLatency();
     } else if (id == TIMER_IDLE_KICK) {

@@ -20,6 +20,7 @@ struct RequestRecord;
 constexpr UINT_PTR TIMER_HALL_CHECK = 1;
 constexpr UINT_PTR TIMER_NOTICE = 2;
 constexpr UINT_PTR TIMER_AUTO_CLOSE = 3;
+constexpr UINT_PTR TIMER_APPLY_SKIN = 4;
 constexpr UINT_PTR TIMER_LATENCY_REPORT = 5;
 constexpr UINT_PTR TIMER_IDLE_KICK = 1005;
 
@@ -28,6 +29,7 @@ class CGameFrameWnd : public CFrameWnd {
 public:
     static constexpr UINT HALL_CHECK_MS = 1000;
     static constexpr UINT AUTO_CLOSE_MS = 3000;
+    static constexpr UINT APPLY_SKIN_MS = 1;
     static constexpr int NOTICE_PERIOD_MAX = 0x7FFFFFFF / 1000;  // seconds a timer can wait
     static constexpr int LATENCY_REPORT_SECONDS = 60;
     static constexpr DWORD ENTER_FAILURE_PAUSE_MS = 3000;
@@ -80,6 +82,10 @@ public:
     int GetNoticeJobCount() const { return static_cast<int>(m_noticeJobs.size()); }
     bool IsNoticeDownloading() const { return m_noticeUnderWay != nullptr; }
 
+    // The skin switch: the pending skin becomes current, the wait dialog and the library take
+    // it, the panes are skinned again and laid out; the frame is restored whatever happens.
+    void ApplySkin(const char* path);
+
 protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     void ActivateFrame(int nCmdShow = -1) override;
@@ -94,6 +100,8 @@ protected:
     LRESULT OnEnterGame(WPARAM wParam, LPARAM lParam);
     LRESULT OnUrlOpened(WPARAM wParam, LPARAM lParam);
     LRESULT OnNoticeReadyMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSkinMenuButton(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSkinChange(WPARAM wParam, LPARAM lParam);
     LRESULT OnSocketData(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
@@ -105,6 +113,7 @@ private:
     UINT_PTR m_noticeTimer = 0;
     UINT_PTR m_autoCloseTimer = 0;
     UINT_PTR m_latencyTimer = 0;
+    UINT_PTR m_applySkinTimer = 0;
     BOOL m_autoClose = TRUE;
     bool m_startDataApplied = false;  // the hall sends it once; a second one is ignored
     std::vector<NoticeDownloadJob*> m_noticeJobs;

@@ -6,18 +6,8 @@
 
 #include <string>
 
-namespace {
+#include "TestSettings.h"
 
-// build\tests\framework_tests.exe: the client's folder is build\bin\.
-std::string BinDir()
-{
-    char path[MAX_PATH];
-    std::string dir(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
-    dir = dir.substr(0, dir.find_last_of('\\'));
-    return dir.substr(0, dir.find_last_of('\\') + 1) + "bin\\";
-}
-
-}  // namespace
 
 TEST(SkinLibrary, CallsReachTheLoadedLibrary)
 {

@@ -8,3 +8,5 @@
 
 // A fresh path in the temporary directory for a settings file of one test.
 std::string ScratchIniPath(const char* name);
+// The client's folder: build\tests\framework_tests.exe runs beside build\bin\.
+std::string BinDir();
