@@ -68,6 +68,8 @@ public:
 protected:
     void DoDataExchange(CDataExchange*) override {}
     void OnInitialUpdate() override;
+    // Where the view's timers are set: the windows' own, or the tests' stand-in.
+    IPaneTimers& Timers() const { return *m_timers; }
 
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     // Whether the size really changed; the stretched background is rebuilt then.

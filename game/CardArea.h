@@ -201,6 +201,7 @@ public:
     void KillGiveUpTimer();
     void KillPlayForAbsentTimer();
     void SetPlayForAbsentTimer(UINT_PTR id) { m_playForAbsentTimer = id; }
+    UINT_PTR GetPlayForAbsentTimer() const { return m_playForAbsentTimer; }
     UINT_PTR GetAutoPassTimer() const { return m_autoPassTimer; }
     UINT_PTR GetGiveUpTimer() const { return m_giveUpTimer; }
 

@@ -58,7 +58,9 @@ void CCardArea::CheckAutoPass()
 
 void CCardArea::CheckOnlyJokers()
 {
-    if (m_host && HasOnlyJokers(SEAT_OWN)) {
+    // Armed once per wait: automatic play asks every second, and a timer set again would
+    // never run out.
+    if (m_host && !m_giveUpTimer && HasOnlyJokers(SEAT_OWN)) {
         m_giveUpTimer = m_host->StartTimer(TIMER_GIVE_UP_JOKERS, AUTO_TIMER_ELAPSE);
     }
 }

@@ -1,6 +1,8 @@
 // Card area: immediate repaints of one rectangle, over the table background, off-screen.
 #include "game/CardArea.h"
 
+#include "game/TableRepaint.h"
+
 namespace {
 
 constexpr int PILE_W = 50, PILE_H = 68;
@@ -16,25 +18,7 @@ bool Intersects(const RECT& a, const RECT& b)
 template <typename Paint>
 void CCardArea::RepaintRect(const RECT& rect, Paint paint)
 {
-    if (!m_host || IsRectEmpty(&rect)) return;
-    const HWND window = m_host->GetAreaWindow();
-    if (!window) return;
-    UpdateWindow(window);  // a pending paint first, so it does not cover this one
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    HDC windowDc = GetDC(window);
-    CDC dc;
-    dc.Attach(CreateCompatibleDC(windowDc));
-    HBITMAP bitmap = CreateCompatibleBitmap(windowDc, width, height);
-    const HGDIOBJ old = SelectObject(dc, bitmap);
-    SetViewportOrgEx(dc, -rect.left, -rect.top, nullptr);
-    m_host->DrawTable(dc, rect);
-    paint(dc);
-    SetViewportOrgEx(dc, 0, 0, nullptr);
-    BitBlt(windowDc, rect.left, rect.top, width, height, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    ReleaseDC(window, windowDc);
-    ValidateRect(window, &rect);
+    if (m_host) RepaintTableArea(*m_host, rect, paint);
 }
 
 void CCardArea::RepaintHand(int seat)

@@ -1,6 +1,9 @@
 #include "game/GameState.h"
 
 #include "framework/GameApp.h"
+#include "game/GameAppParts.h"
+#include "game/TableRepaint.h"
+#include "game/TableView.h"
 #include "rules/protocol/TableStatusBits.h"
 
 #include <cstring>
@@ -74,4 +77,14 @@ void CGameState::DrawBanner(CDC& dc) const
     dc.TextOut(6, 24, text);
     text.Format("基础分: %d分 ", GetBaseScore());
     dc.TextOut(6, 4, text);
+}
+
+void CGameState::RepaintBanner() const
+{
+    if (CTableView* view = GetTableView()) RepaintTableArea(*view, GetBannerRect(), [this](CDC& dc) { DrawBanner(dc); });
+}
+
+IGameAppParts* GetGameAppParts()
+{
+    return dynamic_cast<IGameAppParts*>(CGameApp::GetCurrent());
 }

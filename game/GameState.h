@@ -39,6 +39,8 @@ public:
     // The banker and the base score in the banner, while a game is in progress, in the device
     // context's font.
     void DrawBanner(CDC& dc) const;
+    // Draws the banner again over the table at once.
+    void RepaintBanner() const;
 
 private:
     GameInfoRecord m_record;

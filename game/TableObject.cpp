@@ -1,6 +1,8 @@
 #include "game/TableObject.h"
 
 #include "framework/GameApp.h"
+#include "framework/GameFrameWnd.h"
+#include "game/TableView.h"
 
 namespace {
 
@@ -59,4 +61,22 @@ void CTableObject::GetCrossSeats(int seat, int& outA, int& outB)
         outA = SEAT_LEFT;
         outB = SEAT_RIGHT;
     }
+}
+
+CTableView* CTableObject::GetTableView()
+{
+    auto* frame = dynamic_cast<CGameFrameWnd*>(AfxGetMainWnd());
+    return frame ? dynamic_cast<CTableView*>(frame->GetTableView()) : nullptr;
+}
+
+int CTableObject::GetViewWidth()
+{
+    const CTableView* view = GetTableView();
+    return view ? view->GetViewWidth() : 0;
+}
+
+int CTableObject::GetViewHeight()
+{
+    const CTableView* view = GetTableView();
+    return view ? view->GetViewHeight() : 0;
 }

@@ -8,9 +8,17 @@ constexpr int SEAT_RIGHT = 2;
 constexpr int SEAT_OWN = 3;
 constexpr int TABLE_CHAIRS = 3;
 
+class CTableView;
+
 class CTableObject {
 public:
     virtual ~CTableObject() = default;
+
+    // The main window's table pane; null without a main window or a table pane.
+    static CTableView* GetTableView();
+    // The table pane's stored client size; 0 without one.
+    static int GetViewWidth();
+    static int GetViewHeight();
 
     static int GetPlateWidth() { return 250; }
     // Also the margin that hands and played cards keep from the window edge.

@@ -1,6 +1,7 @@
 #include "game/ZelkConnection.h"
 
 #include "framework/GameApp.h"
+#include "game/TableView.h"
 #include "net/PvkTextField.h"
 #include "rules/protocol/ZelkRecords.h"
 
@@ -22,7 +23,8 @@ int CZelkConnection::GetReplyTimeout(uint32_t requestId)
 
 BOOL CZelkConnection::IsTypeChosen()
 {
-    return FALSE;
+    const CTableView* view = CTableObject::GetTableView();
+    return view && view->IsTypeChosen() ? TRUE : FALSE;
 }
 
 void CZelkConnection::FillSeat(TableSeat& seat)

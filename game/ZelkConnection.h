@@ -36,8 +36,7 @@ public:
     BOOL AskPhoneLink();
 
 protected:
-    // Whether the combination of the throw was picked from the table view's chooser; the
-    // table view answers it once it exists.
+    // Whether the combination of the throw was picked from the table view's chooser.
     virtual BOOL IsTypeChosen();
 
 private:

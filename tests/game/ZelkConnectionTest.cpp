@@ -13,20 +13,26 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
+using Bytes = CRecordingConnection::Bytes;
 template <typename T>
 Bytes ToBytes(const T& value)
 {
-    const auto* p = reinterpret_cast<const uint8_t*>(&value);
-    return Bytes(p, p + sizeof value);
+    return CRecordingConnection::ToBytes(value);
 }
+
+// The chooser's answer set by the test.
+class CChosenConnection : public CRecordingConnection {
+public:
+    using CRecordingConnection::CRecordingConnection;
+    BOOL IsTypeChosen() override { return m_chosen; }
+    BOOL m_chosen = FALSE;
+};
 
 class ZelkConnectionTest : public ::testing::Test {
 protected:
     static constexpr int kChair = 1;
     CTestZelkApp m_app{kChair};
-    CRecordingConnection m_connection{&m_app};
+    CChosenConnection m_connection{&m_app};
 
     void ExpectOwnSender(const ActionHead& head)
     {

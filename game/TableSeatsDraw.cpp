@@ -1,0 +1,193 @@
+// Seat plates: where plates, marks and the clock stand, and their drawing and repaints.
+#include "game/TableSeats.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/CardArea.h"
+#include "game/TableRepaint.h"
+
+namespace {
+
+constexpr COLORREF PLATE_COLOR = RGB(0x0c, 0x49, 0x36);
+constexpr int MARKER_STRIP = 30;
+constexpr int READY_W = 76, READY_H = 38;
+constexpr int DIGIT_W = 13, DIGIT_H = 23;
+constexpr UINT IDB_CLOCK_DIGITS = 160;
+// Seat 0's text runs downwards, seat 2's upwards.
+constexpr int SEAT_ESCAPEMENT[SEAT_PLATES] = {2700, 0, 900, 0};
+
+// The plate without the strip that faces the table centre.
+RECT ColouredPart(const RECT& plate, int seat)
+{
+    RECT part = plate;
+    switch (seat) {
+    case SEAT_LEFT: part.right -= MARKER_STRIP; break;
+    case SEAT_TOP: part.bottom -= MARKER_STRIP; break;
+    case SEAT_RIGHT: part.left += MARKER_STRIP; break;
+    default: part.top += MARKER_STRIP; break;
+    }
+    return part;
+}
+
+HFONT MakeSeatFont(int seat)
+{
+    LOGFONTA font = {};
+    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+    font.lfHeight = -16;
+    font.lfWeight = FW_NORMAL;
+    font.lfEscapement = font.lfOrientation = SEAT_ESCAPEMENT[seat];
+    if (font.lfEscapement) font.lfClipPrecision = CLIP_LH_ANGLES;
+    return CreateFontIndirectA(&font);
+}
+
+}  // namespace
+
+SIZE CTableSeats::ViewSize() const
+{
+    return m_host ? m_host->GetAreaSize() : SIZE{0, 0};
+}
+
+RECT CTableSeats::GetPlateRect(int seat) const
+{
+    const SIZE view = ViewSize();
+    const int w = view.cx, h = view.cy, pw = GetPlateWidth(), ph = GetPlateHeight();
+    switch (seat) {
+    case SEAT_LEFT: return RECT{0, h / 2 - 175, ph, h / 2 + 75};
+    case SEAT_TOP: return RECT{w / 2 - pw / 2, 0, w / 2 + pw / 2, ph};
+    case SEAT_RIGHT: return RECT{w - ph, h / 2 - 175, w, h / 2 + 75};
+    case SEAT_OWN: return RECT{w / 2 - pw / 2, h - ph, w / 2 + pw / 2, h};
+    default: return RECT{0, 0, 0, 0};
+    }
+}
+
+RECT CTableSeats::GetClockRect(int seat) const
+{
+    const SIZE view = ViewSize();
+    const int w = view.cx, h = view.cy;
+    POINT at{0, 0};
+    switch (seat) {
+    case SEAT_LEFT: at = POINT{136, h / 2 - 77}; break;
+    case SEAT_TOP: at = POINT{w / 2 - 23, 126}; break;
+    case SEAT_RIGHT: at = POINT{w - 183, h / 2 - 77}; break;
+    case SEAT_OWN: at = POINT{w / 2 - 194, h - 250}; break;
+    default: return RECT{0, 0, 0, 0};
+    }
+    return RECT{at.x, at.y, at.x + CLOCK_WIDTH, at.y + CLOCK_HEIGHT};
+}
+
+POINT CTableSeats::GetReadyMarkPos(int seat) const
+{
+    const RECT p = GetPlateRect(seat);
+    switch (seat) {
+    case SEAT_LEFT: return POINT{p.right + 100, p.top + 107};
+    case SEAT_TOP: return POINT{p.left + 87, p.bottom + 150};
+    case SEAT_RIGHT: return POINT{p.left - 176, p.top + 107};
+    default: return POINT{p.left + 87, p.top - 150};
+    }
+}
+
+POINT CTableSeats::GetBankerMarkPos(int seat) const
+{
+    const RECT p = GetPlateRect(seat);
+    switch (seat) {
+    case SEAT_LEFT: return POINT{p.left, p.top - 50};
+    case SEAT_RIGHT: return POINT{p.right - 29, p.bottom + 5};
+    default: return POINT{p.left - 50, p.bottom - 29};
+    }
+}
+
+void CTableSeats::DrawPlate(CDC& dc, int seat) const
+{
+    if (!IsSeat(seat)) return;
+    const SeatPlate& plate = m_plates[seat];
+    const RECT part = ColouredPart(GetPlateRect(seat), seat);
+    HBRUSH fill = CreateSolidBrush(PLATE_COLOR);
+    FillRect(dc, &part, fill);
+    DeleteObject(fill);
+    FrameRect(dc, &part, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    dc.SetBkMode(TRANSPARENT);
+
+    char text[64];
+    const int held = m_cards ? m_cards->CountHand(seat) : 0;
+    if (held) std::snprintf(text, sizeof text, "%s (%d)", plate.Name, held);
+    else std::snprintf(text, sizeof text, "%s", plate.Name);
+    HFONT font = MakeSeatFont(seat);
+    const HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+    const SIZE view = ViewSize();
+    POINT at{};
+    switch (seat) {
+    case SEAT_LEFT: at = POINT{(28 + size.cy) / 2, part.bottom - 125 - size.cx / 2}; break;
+    case SEAT_RIGHT: at = POINT{view.cx - (28 + size.cy) / 2, part.bottom - 125 + size.cx / 2}; break;
+    default: at = POINT{(view.cx - size.cx) / 2, view.cy - (28 + size.cy) / 2}; break;
+    }
+    dc.SetTextColor(plate.Ready ? RGB(0xff, 0xff, 0x00) : RGB(0xff, 0xff, 0xff));
+    TextOutA(dc, at.x, at.y, text, static_cast<int>(std::strlen(text)));
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DrawBankerMark(dc, seat);
+}
+
+void CTableSeats::DrawReadyMark(CDC& dc, int seat) const
+{
+    if (!m_showReady || !IsSeat(seat) || !m_plates[seat].Ready || !m_cards) return;
+    const POINT at = GetReadyMarkPos(seat);
+    m_cards->DrawSprite(dc, SPRITE_READY, at.x, at.y);
+}
+
+void CTableSeats::DrawBankerMark(CDC& dc, int seat) const
+{
+    if (seat == SEAT_TOP || !IsSeat(seat) || !m_plates[seat].Banker || !m_cards) return;
+    const POINT at = GetBankerMarkPos(seat);
+    m_cards->DrawSprite(dc, SPRITE_BANKER_LEFT + seat, at.x, at.y);
+}
+
+void CTableSeats::DrawClock(CDC& dc) const
+{
+    if (!m_clockShown || !m_cards) return;
+    const RECT rect = GetClockRect(m_turnSeat);
+    m_cards->DrawSprite(dc, SPRITE_CLOCK, rect.left, rect.top);
+    HBITMAP digits = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_CLOCK_DIGITS));
+    if (!digits) return;  // a build without the digit strip shows the bare clock face
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", m_countdown);
+    HDC source = CreateCompatibleDC(dc);
+    const HGDIOBJ old = SelectObject(source, digits);
+    for (int i = 0; i < 2; ++i) {
+        const int digit = text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : 0;
+        TransparentBlt(dc, rect.left + 10 + 14 * i, rect.top + 18, DIGIT_W, DIGIT_H, source, digit * DIGIT_W, 0,
+                       DIGIT_W, DIGIT_H, RGB(0, 0xff, 0));
+    }
+    SelectObject(source, old);
+    DeleteDC(source);
+    DeleteObject(digits);
+}
+
+void CTableSeats::RepaintPlate(int seat)
+{
+    if (!m_host || !IsSeat(seat)) return;
+    RECT rect = GetPlateRect(seat);
+    if (m_plates[seat].Banker) {
+        if (seat == SEAT_OWN) rect.left -= 60;
+        else if (seat == SEAT_RIGHT) rect.bottom += 60;
+        else if (seat == SEAT_LEFT) rect.top -= 60;
+    }
+    RepaintTableArea(*m_host, rect, [&](CDC& dc) { DrawPlate(dc, seat); });
+}
+
+void CTableSeats::RepaintPlates()
+{
+    for (const int seat : {SEAT_LEFT, SEAT_RIGHT, SEAT_OWN}) RepaintPlate(seat);
+}
+
+void CTableSeats::RepaintClock(int seat)
+{
+    if (m_host && IsSeat(seat)) RepaintTableArea(*m_host, GetClockRect(seat), [](CDC&) {});
+}
+
+void CTableSeats::RepaintClockArea()
+{
+    if (m_host) RepaintTableArea(*m_host, GetClockRect(m_turnSeat), [&](CDC& dc) { DrawClock(dc); });
+}
