@@ -5,6 +5,7 @@
 #include "framework/SkinLibrary.h"
 #include "game/ChatView2.h"
 #include "game/OperateView.h"
+#include "game/TableView.h"
 #include "game/ZelkApp.h"
 #include "platform/mfc/CCreateContext.h"
 
@@ -52,8 +53,9 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCTA, CCreateContext* pContext)
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int playerHeight = app && app->IsSmallScreen() ? SMALL_PLAYER_PANE_HEIGHT : PLAYER_PANE_HEIGHT;
     if (!m_outer.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST)) return FALSE;
-    if (!m_outer.CreateView(0, 0, RUNTIME_CLASS(CChatView2), CSize(TableViewWidth(screenWidth), 0), pContext))
+    if (!m_outer.CreateView(0, 0, RUNTIME_CLASS(CTableView), CSize(TableViewWidth(screenWidth), 0), pContext))
         return FALSE;
+    m_tableView = static_cast<CTableView*>(m_outer.GetPane(0, 0));
     if (!m_inner.CreateStatic(&m_outer, kInnerRows, 1, WS_CHILD | WS_VISIBLE, m_outer.IdFromRowCol(0, 1)))
         return FALSE;
     if (!m_inner.CreateView(kOperateRow, 0, RUNTIME_CLASS(COperateView), CSize(0, OPERATE_PANE_HEIGHT), pContext) ||
@@ -78,6 +80,12 @@ void CMainFrame::OnSkinChanged()
         if (splitter->m_hWnd) splitter->Invalidate();
     }
     if (m_operateView) m_operateView->LoadSkin();
+    if (m_tableView) m_tableView->LoadSkin();
+}
+
+CGameTableHooks* CMainFrame::GetTableView()
+{
+    return m_tableView;
 }
 
 CZelkConnection* CMainFrame::GetConnectionObject()
@@ -88,7 +96,7 @@ CZelkConnection* CMainFrame::GetConnectionObject()
 
 CSoundPlayer* CMainFrame::GetSoundPlayer()
 {
-    return nullptr;
+    return m_tableView ? &m_tableView->GetSoundPlayer() : nullptr;
 }
 
 LRESULT CMainFrame::OnGameEntered(WPARAM, LPARAM)
@@ -96,5 +104,6 @@ LRESULT CMainFrame::OnGameEntered(WPARAM, LPARAM)
     CZelkApp* app = CZelkApp::GetCurrent();
     if (app) app->GetGameState().OnGameEntered();
     if (m_operateView) m_operateView->SendMessage(WM_GAME_ENTERED);
+    if (m_tableView) m_tableView->SendMessage(WM_GAME_ENTERED);
     return 0;
 }

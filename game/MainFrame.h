@@ -11,6 +11,7 @@
 class CChatView2;
 class COperateView;
 class CSoundPlayer;
+class CTableView;
 class CZelkConnection;
 
 class CMainFrame : public CGameFrameWnd {
@@ -34,6 +35,7 @@ public:
     int ConfirmExit() override;
     CZelkConnection* GetConnectionObject();
     COperateView* GetOperateView() const { return m_operateView; }
+    CGameTableHooks* GetTableView() override;
     // The table view's sound player; none while there is no table view.
     CSoundPlayer* GetSoundPlayer();
 
@@ -47,7 +49,8 @@ private:
     CStyledSplitterWnd m_outer;  // 1 row x 2 columns
     CStyledSplitterWnd m_inner;  // 4 rows x 1 column, in the outer one's cell (0, 1)
     COperateView* m_operateView = nullptr;
-    // The table view, the advert pane, the player list and the chat pane come with their own
-    // pieces; until then their cells hold the stand-by pane and these stay null.
+    CTableView* m_tableView = nullptr;
+    // The advert pane, the player list and the chat pane come with their own pieces; until
+    // then their cells hold the stand-by pane and these stay null.
     CChatView2* m_standByChat = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "game/TableButtons.h"
 #include "game/ZelkConnection.h"
 #include "platform/mfc/DDX.h"
+#include "res/ZelkRes.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ void CTableView::OnInitialUpdate()
     m_cards.ResetHandLayout();
     m_cards.ResetPlayedLayout();
     m_seats.ClearTurn();
+    m_soundPlayer.Init();
     LayoutButtons();
 }
 

@@ -14,6 +14,7 @@
 #include "game/CardArea.h"
 #include "game/CardAreaHost.h"
 #include "game/GameState.h"
+#include "game/SoundPlayer.h"
 #include "game/TableButtons.h"
 #include "game/TableSeats.h"
 #include "platform/mfc/CButton.h"
@@ -22,8 +23,6 @@
 
 class CZelkConnection;
 
-constexpr UINT IDD_TABLE_VIEW = 140;
-constexpr UINT IDR_TYPE_MENU = 269;
 constexpr UINT ID_TYPE_MENU_FIRST = 32783;  // .. 32792, one per reading of the selection
 constexpr int TYPE_MENU_ITEMS = 10;
 constexpr UINT WM_RESULT_CLOSED = 0x784;
@@ -44,6 +43,7 @@ public:
     ~CTableView() override;
 
     CCardArea& GetCardArea() { return m_cards; }
+    CSoundPlayer& GetSoundPlayer() { return m_soundPlayer; }
     CTableSeats& GetSeats() { return m_seats; }
 
     // Buttons.
@@ -189,6 +189,7 @@ private:
     CGameState m_noGame;  // what the view shows without a game application: no game
     CCardArea m_cards;
     CTableSeats m_seats;
+    CSoundPlayer m_soundPlayer;
     bool m_menuFlag = false;
     bool m_throwPending = false;  // a throw of mine waits for its reply
     int m_hintCounter = 0;

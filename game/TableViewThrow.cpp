@@ -11,6 +11,7 @@
 #include "rules/Cards.h"
 #include "rules/PlayTypeNames.h"
 #include "rules/ZelkTableModel.h"
+#include "res/ZelkRes.h"
 
 namespace {
 

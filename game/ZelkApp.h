@@ -4,12 +4,13 @@
 // window, and the gate every sound effect passes.
 // Threads: user-interface thread; the one object lives for the whole process.
 #include "framework/GameApp.h"
+#include "game/GameAppParts.h"
 #include "game/GameState.h"
 #include "game/ZelkConnection.h"
 #include "game/ZelkNotifyHandler.h"
 #include "game/ZelkSettings.h"
 
-class CZelkApp : public CGameApp {
+class CZelkApp : public CGameApp, public IGameAppParts {
 public:
     static constexpr int DEFAULT_PORT = 21398;
     static constexpr int VERSION_MAJOR = 5;
@@ -35,7 +36,9 @@ public:
 
     ZelkSettings& GetSettings() { return m_settings; }
     CZelkConnection& GetZelkConnection() { return m_connection; }
-    CGameState& GetGameState() { return m_state; }
+    CGameState& GetGameState() override { return m_state; }
+    bool IsSilence() const override { return m_settings.Silence != 0; }
+    void SetSilence(bool silence) override { m_settings.Silence = silence ? 1 : 0; }
 
 private:
     ZelkSettings m_settings;

@@ -60,3 +60,7 @@
 #define IDC_EXIT_REQUEST_REASON 1915
 #define IDC_EXIT_REQUEST_ASK 1916
 #define IDC_EXIT_ANSWER_REASON 1917
+
+// The table view (its buttons: game/TableButtons.h) and the combination menu.
+#define IDD_TABLE_VIEW 140
+#define IDR_TYPE_MENU 269
