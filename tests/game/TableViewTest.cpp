@@ -577,3 +577,45 @@ TEST_F(TableViewTest, StartLimitEndsWithAStartOrAGameAndClosesOnlyTheMainWindow)
     PumpPending();
     EXPECT_EQ(frame.closes, 1);
 }
+
+TEST_F(TableViewTest, EnteringARunningGameRestoresTheTableAndMyTurn)
+{
+    GameInfoRecord& record = app.m_state.GetRecord();
+    record.Status = TS_PLAYING | TS_THROWING | TS_MUST_BEAT;
+    record.CurrentChair = kOwnChair;
+    record.ThrowsSinceClear = 1;
+    record.TableChair = 1;
+    record.TableType = CT_PAIR;
+    ClearCardList(record.TableCards, HAND_SLOTS);
+    record.TableCards[0] = CardOfValue(4, 2);
+    record.TableCards[1] = CardOfValue(4, 3);
+    record.HandCounts[0] = 3;
+    record.HandCounts[1] = 5;
+    record.HandCounts[2] = 6;
+    ClearCardList(record.OwnHand, HAND_SLOTS);
+    MakeCards({3, 9, 9}, record.OwnHand);
+    record.Chairs[kOwnChair].Flags = 1;  // marked offline while I was away
+    app.SetPlayEnabled(TRUE);
+    view.SendMessage(WM_GAME_ENTERED);
+
+    CCardArea& cards = view.GetCardArea();
+    EXPECT_EQ(cards.CountHand(SEAT_OWN), 3);
+    EXPECT_EQ(cards.CountHand(SEAT_LEFT), 5);  // chair 1
+    EXPECT_EQ(cards.CountHand(SEAT_RIGHT), 6);
+    EXPECT_EQ(cards.CountPlayed(SEAT_LEFT), 2);
+    EXPECT_EQ(cards.GetTableType(), CT_PAIR);
+    EXPECT_EQ(record.Chairs[kOwnChair].Flags, 0);
+    // My turn, following, with a full countdown and my buttons; no start button or limit.
+    EXPECT_EQ(view.GetTurnSeat(), SEAT_OWN);
+    EXPECT_FALSE(view.IsTurnNewRound());
+    EXPECT_EQ(view.GetClockSeconds(), 20);
+    EXPECT_TRUE(view.IsClockRunning());
+    EXPECT_TRUE(Visible(IDC_TABLE_PLAY));
+    EXPECT_TRUE(Visible(IDC_TABLE_PASS));
+    EXPECT_TRUE(Visible(IDC_TABLE_AUTO_ON));
+    EXPECT_FALSE(Visible(IDC_TABLE_START));
+    EXPECT_EQ(view.GetStartWaitTimer(), 0u);
+    // The pair of nines answers the table's pair of fours.
+    Select({9, 9});
+    EXPECT_TRUE(view.CanPlaySelection());
+}
