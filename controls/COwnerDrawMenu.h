@@ -56,6 +56,7 @@ public:
     BOOL GetItemCaption(UINT nPosition, std::wstring& text, UINT nFlags) const;
     BOOL SetItemCaption(UINT nPosition, LPCWSTR lpszText, UINT nFlags);
     void SetDefaultItem(UINT nID) { m_nDefaultItem = nID; }
+    UINT GetDefaultItem() const { return m_nDefaultItem; }
 
     // The level holding the command (depth first, in item order) and its position there; null
     // and -1 when no item carries it.

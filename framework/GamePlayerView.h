@@ -10,9 +10,9 @@
 #include <unordered_set>
 
 #include "controls/CColumnListCtrl.h"
+#include "controls/COwnerDrawMenu.h"
 #include "framework/GameFormView.h"
 #include "framework/GamePaneHooks.h"
-#include "platform/mfc/CMenu.h"
 #include "platform/mfc/CPoint.h"
 
 constexpr UINT WM_LOOK_PERMISSION = 0x867A;  // wParam the asker's user id, lParam 1 agree, 0 refuse
@@ -57,8 +57,8 @@ public:
     virtual void PutNameIntoChat(int row);
     virtual void ShowUserDetails(int row);
     virtual void ShowContextMenu(int row, CPoint point);
-    // Just before the user menu is shown; the game adds its items here.
-    virtual void CustomizeContextMenu(int, CMenu*) {}
+    // Just before the user menu is shown; the game adjusts its items here.
+    virtual void CustomizeContextMenu(int, COwnerDrawMenu*) {}
     virtual BOOL CreateList();
     virtual void SetupColumns();
 
@@ -79,8 +79,11 @@ public:
 
 protected:
     void OnInitialUpdate() override;
-    // The user menu's item texts, states and order for a row (loaded from the resource).
-    void PrepareUserMenu(int row, CMenu* menu);
+    // The user menu's item texts, portrait, states and order for a row (loaded from the resource).
+    void PrepareUserMenu(int row, COwnerDrawMenu* menu);
+    // Loads the user menu into bar, prepares it for the row and lets the game adjust it; its
+    // pop-up, or null when the resource cannot be loaded.
+    COwnerDrawMenu* BuildUserMenu(int row, COwnerDrawMenu& bar);
     // Writes a user's level, score and silver cells into a row.
     void SetStatsCells(int row, const UserRecord& user);
     void SetCell(int row, const char* column, const char* text);

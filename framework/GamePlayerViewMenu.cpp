@@ -103,40 +103,47 @@ void CGamePlayerView::OnContextMenu(CWnd*, CPoint point)
     ShowContextMenu(row, point);
 }
 
-void CGamePlayerView::PrepareUserMenu(int row, CMenu* menu)
+void CGamePlayerView::PrepareUserMenu(int row, COwnerDrawMenu* menu)
 {
     CGameApp* app = GetGameApp();
     const int userId = static_cast<int>(m_list.GetItemData(row));
-    menu->ModifyMenu(ID_PLAYER_NAME, MF_BYCOMMAND | MF_STRING, ID_PLAYER_NAME, app->GetUserDisplayName(userId));
+    const int portrait = app->FindUser(userId) ? app->GetPortraitIndex(app->GetUserPortraitId(userId)) : -1;
+    menu->ModifyOwnerDrawItemAnsi(app->GetUserDisplayName(userId), ID_PLAYER_NAME,
+                                  portrait >= 0 ? app->GetPortraitList(false) : nullptr, portrait);
+    CString level, score, silver;
+    level.Format("级别：%s", GetCellText(row, "级别").GetString());
+    score.Format("积分：%s分", GetCellText(row, "积分").GetString());
+    silver.Format("银子：%s两", GetCellText(row, "银子").GetString());
     if (app->IsSilverRoom()) {
-        CString silver;
-        menu->GetMenuString(ID_PLAYER_SILVER, silver, MF_BYCOMMAND);
         menu->RemoveMenu(ID_PLAYER_SILVER, MF_BYCOMMAND);
-        menu->InsertMenu(ID_PLAYER_LEVEL, MF_BYCOMMAND | MF_STRING, ID_PLAYER_SILVER, silver);
+        menu->InsertMenuAnsi(ID_PLAYER_LEVEL, MF_BYCOMMAND | MF_STRING, ID_PLAYER_SILVER, silver);
     }
-    CString text;
-    text.Format("级别：%s", GetCellText(row, "级别").GetString());
-    menu->ModifyMenu(ID_PLAYER_LEVEL, MF_BYCOMMAND | MF_STRING, ID_PLAYER_LEVEL, text);
-    text.Format("积分：%s分", GetCellText(row, "积分").GetString());
-    menu->ModifyMenu(ID_PLAYER_SCORE, MF_BYCOMMAND | MF_STRING, ID_PLAYER_SCORE, text);
-    text.Format("银子：%s两", GetCellText(row, "银子").GetString());
-    menu->ModifyMenu(ID_PLAYER_SILVER, MF_BYCOMMAND | MF_STRING, ID_PLAYER_SILVER, text);
+    menu->ModifyOwnerDrawItemAnsi(level, ID_PLAYER_LEVEL, nullptr, -1);
+    menu->ModifyOwnerDrawItemAnsi(score, ID_PLAYER_SCORE, nullptr, -1);
+    menu->ModifyOwnerDrawItemAnsi(silver, ID_PLAYER_SILVER, nullptr, -1);
     if (userId == app->GetUserId() || app->IsLookerOn() || app->IsLookerUser(userId)) {
         menu->EnableMenuItem(ID_PLAYER_CALL, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
     }
-    SetMenuDefaultItem(menu->m_hMenu, ID_PLAYER_DETAILS, FALSE);
+    menu->SetDefaultItem(ID_PLAYER_DETAILS);
+}
+
+COwnerDrawMenu* CGamePlayerView::BuildUserMenu(int row, COwnerDrawMenu& bar)
+{
+    if (!bar.LoadMenu(IDR_PLAYER_MENU)) return nullptr;
+    auto* menu = dynamic_cast<COwnerDrawMenu*>(bar.GetSubMenu(0));
+    if (!menu) return nullptr;
+    PrepareUserMenu(row, menu);
+    CustomizeContextMenu(row, menu);
+    return menu;
 }
 
 void CGamePlayerView::ShowContextMenu(int row, CPoint point)
 {
     if (!GetGameApp()) return;
-    CMenu bar;
-    if (!bar.LoadMenu(IDR_PLAYER_MENU)) return;
-    CMenu* menu = bar.GetSubMenu(0);
-    if (!menu) return;
-    PrepareUserMenu(row, menu);
-    CustomizeContextMenu(row, menu);
-    menu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+    COwnerDrawMenu bar;
+    if (COwnerDrawMenu* menu = BuildUserMenu(row, bar)) {
+        menu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+    }
 }
 
 void CGamePlayerView::OnNameCommand()

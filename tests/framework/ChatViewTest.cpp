@@ -27,6 +27,7 @@
 #include "net/PvkTextField.h"
 #include "platform/mfc/afxwin.h"
 #include "tests/support/Pump.h"
+#include "tests/support/TestBitmap.h"
 
 namespace {
 
@@ -447,26 +448,7 @@ TEST_F(ChatPaneTest, LaysOutTheLogAboveTheInputAndTheButtonBesideIt)
 }
 
 namespace {
-// A 20 x 20 24-bit bitmap file.
-void WriteBitmap(const std::filesystem::path& path)
-{
-    const int w = 20, h = 20, stride = (w * 3 + 3) & ~3;
-    BITMAPFILEHEADER file = {};
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof info;
-    info.biWidth = w;
-    info.biHeight = h;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + stride * h;
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&file), sizeof file);
-    out.write(reinterpret_cast<const char*>(&info), sizeof info);
-    const std::vector<char> pixels(stride * h, '\x40');
-    out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
-}
+void WriteBitmap(const std::filesystem::path& path) { WriteBitmapFile(path, 20, 20, RGB(0x40, 0x40, 0x40)); }
 }  // namespace
 
 TEST_F(ChatPaneTest, PickerHasOneCellPerNumberedBitmap)

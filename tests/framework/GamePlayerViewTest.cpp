@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,14 @@
 #include "framework/GameNotifyHandler.h"
 #include "framework/GamePlayerView.h"
 #include "framework/GameRequests.h"
+#include "framework/GameUtil.h"
 #include "framework/LookAskPopup.h"
 #include "net/PvkTextField.h"
 #include "platform/mfc/afxwin.h"
 #include "rules/protocol/HallLink.h"
 #include "rules/protocol/ZelkRecords.h"
 #include "tests/support/Pump.h"
+#include "tests/support/TestBitmap.h"
 
 namespace {
 
@@ -56,7 +59,18 @@ END_MESSAGE_MAP()
 class CTestPlayerView : public CGamePlayerView {
 public:
     CTestPlayerView() : CGamePlayerView(IDD_TEST_PANE) {}
+    using CGamePlayerView::BuildUserMenu;
     using CGamePlayerView::PrepareUserMenu;
+    // What the game's hook would do: a new caption for the look item (none when empty).
+    std::wstring lookCaption;
+    int hookRow = -1;
+    COwnerDrawMenu* hookMenu = nullptr;
+    void CustomizeContextMenu(int row, COwnerDrawMenu* menu) override
+    {
+        hookRow = row;
+        hookMenu = menu;
+        if (!lookCaption.empty()) menu->SetItemCaption(ID_PLAYER_ALLOW_LOOK, lookCaption.c_str(), MF_BYCOMMAND);
+    }
     struct Shown {
         int row;
         uint32_t user;
@@ -393,12 +407,12 @@ TEST_F(GamePlayerView, MoneyNoticesRewriteTheCellsOfTheirSeat)
 
 namespace {
 
-// The menu's items as "id text" lines, with " grey" for a greyed item and " default" for the
-// default item; separators as "-".
-std::vector<std::string> MenuLines(CMenu* menu)
+// The menu's items as "id text" lines (the captions it draws, in the code page), with " grey"
+// for a greyed item, " default" for the item drawn bold and " icon" for an item with a picture;
+// separators as "-".
+std::vector<std::string> MenuLines(COwnerDrawMenu* menu)
 {
     std::vector<std::string> lines;
-    const UINT defaultId = GetMenuDefaultItem(menu->m_hMenu, FALSE, 0);
     for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
         const UINT id = menu->GetMenuItemID(i);
         const UINT state = menu->GetMenuState(i, MF_BYPOSITION);
@@ -406,11 +420,15 @@ std::vector<std::string> MenuLines(CMenu* menu)
             lines.emplace_back("-");
             continue;
         }
-        CString text;
-        menu->GetMenuString(i, text, MF_BYPOSITION);
-        std::string line = std::to_string(id) + " " + text.GetString();
+        std::wstring caption;
+        EXPECT_TRUE(menu->GetItemCaption(i, caption, MF_BYPOSITION)) << i;
+        std::string text(caption.size() * 2 + 1, '\0');
+        text.resize(static_cast<size_t>(WideCharToMultiByte(CP_ACP, 0, caption.c_str(), static_cast<int>(caption.size()),
+                                                             text.data(), static_cast<int>(text.size()), nullptr, nullptr)));
+        std::string line = std::to_string(id) + " " + text;
         if (state & MF_GRAYED) line += " grey";
-        if (id == defaultId) line += " default";
+        if (id == menu->GetDefaultItem()) line += " default";
+        if (menu->GetRecord(i)->nImageIndex >= 0) line += " icon";
         lines.push_back(line);
     }
     return lines;
@@ -438,10 +456,57 @@ TEST_F(GamePlayerView, UserMenuCaptionsOrderAndCallItem)
         Start(1, row.lookerOn, 0, row.options);
         CopyTextToField(Seat(2, 602, "two", 30, 40)->nickname, "t2");
         view.SendMessage(WM_GAME_ENTERED);
-        CMenu bar;
+        COwnerDrawMenu bar;
         ASSERT_TRUE(bar.LoadMenu(IDR_PLAYER_MENU));
-        view.PrepareUserMenu(view.FindUserRow(row.userId), bar.GetSubMenu(0));
-        EXPECT_EQ(MenuLines(bar.GetSubMenu(0)), row.lines) << row.options;
+        auto* menu = dynamic_cast<COwnerDrawMenu*>(bar.GetSubMenu(0));
+        ASSERT_NE(menu, nullptr);
+        view.PrepareUserMenu(view.FindUserRow(row.userId), menu);
+        EXPECT_EQ(MenuLines(menu), row.lines) << row.options;
+    }
+}
+
+TEST_F(GamePlayerView, HookSeesTheOwnerDrawnMenuWithPortraitAndKeepsItsCaption)
+{
+    constexpr int kLoaded = 7, kNotLoaded = 8;
+    // The portrait file in a hall folder of its own, named by the hall settings while it loads.
+    char temp[MAX_PATH] = "";
+    GetTempPathA(sizeof temp, temp);
+    const std::filesystem::path hall = std::filesystem::path(temp) / "zelk-menu-hall";
+    std::filesystem::create_directories(hall / "Share" / "Image" / "portrait");
+    WriteBitmapFile(hall / "Share" / "Image" / "portrait" / "7_0.bmp", 32, 32, RGB(200, 10, 10));
+    const std::string settings = GetHallSettingsPath().GetString();
+    ASSERT_TRUE(WritePrivateProfileStringA("SYSTEM", "ExePath", (hall / "Hall.exe").string().c_str(), settings.c_str()));
+    app->LoadPortrait(kLoaded);
+    DeleteFileA(settings.c_str());
+    std::filesystem::remove_all(hall);
+    ASSERT_GE(app->GetPortraitIndex(kLoaded), 0);
+    ASSERT_LT(app->GetPortraitIndex(kNotLoaded), 0);
+    struct Row {
+        int portraitId;
+        const wchar_t* lookCaption;
+        std::string nameLine, lookLine;
+    };
+    const Row rows[] = {
+        {kLoaded, L"禁止two看牌", "1900 two[t2] icon", "32782 禁止two看牌"},
+        {kNotLoaded, L"", "1900 two[t2]", "32782 允许看牌"},
+    };
+    for (const Row& row : rows) {
+        UserRecord* two = Seat(2, 602, "two", 30, 40);
+        CopyTextToField(two->nickname, "t2");
+        two->portraitId = row.portraitId;
+        view.SendMessage(WM_GAME_ENTERED);
+        view.lookCaption = row.lookCaption;
+        view.hookMenu = nullptr;
+        const int listRow = view.FindUserRow(602);
+        COwnerDrawMenu bar;
+        COwnerDrawMenu* menu = view.BuildUserMenu(listRow, bar);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(view.hookMenu, menu);
+        EXPECT_EQ(view.hookRow, listRow);
+        const std::vector<std::string> lines = MenuLines(menu);
+        ASSERT_EQ(lines.size(), 11u);
+        EXPECT_EQ(lines[0], row.nameLine) << row.portraitId;
+        EXPECT_EQ(lines[8], row.lookLine) << row.portraitId;
     }
 }
 
@@ -461,11 +526,13 @@ TEST_F(GamePlayerView, CallItemIsGreyForMeForLookerOnsAndWhileILookOn)
         Looker(0, 900, "watcher", 2);
         if (row.lookerOn) Looker(1, kMe, "me", 1);
         view.SendMessage(WM_GAME_ENTERED);
-        CMenu bar;
+        COwnerDrawMenu bar;
         ASSERT_TRUE(bar.LoadMenu(IDR_PLAYER_MENU));
+        auto* menu = dynamic_cast<COwnerDrawMenu*>(bar.GetSubMenu(0));
+        ASSERT_NE(menu, nullptr);
         ASSERT_GE(view.FindUserRow(row.userId), 0);
-        view.PrepareUserMenu(view.FindUserRow(row.userId), bar.GetSubMenu(0));
-        const bool grey = (bar.GetSubMenu(0)->GetMenuState(ID_PLAYER_CALL, MF_BYCOMMAND) & MF_GRAYED) != 0;
+        view.PrepareUserMenu(view.FindUserRow(row.userId), menu);
+        const bool grey = (menu->GetMenuState(ID_PLAYER_CALL, MF_BYCOMMAND) & MF_GRAYED) != 0;
         EXPECT_EQ(grey, row.grey) << row.lookerOn << " " << row.userId;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "TestSettings.h"
 #include "framework/GameUtil.h"
+#include "tests/support/TestBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -25,35 +26,9 @@ protected:
     }
     void TearDown() override { DeleteFileA(m_settings.c_str()); }
 
-    // A 32 x 32 24-bit bitmap file of one colour.
     void WritePortrait(int id, COLORREF color)
     {
-        const std::string path = m_hall + "Share\\Image\\portrait\\" + std::to_string(id) + "_0.bmp";
-        const int side = 32;
-        const DWORD pixelBytes = side * side * 3;
-        BITMAPFILEHEADER file = {};
-        BITMAPINFOHEADER info = {};
-        file.bfType = 0x4D42;
-        file.bfOffBits = sizeof file + sizeof info;
-        file.bfSize = file.bfOffBits + pixelBytes;
-        info.biSize = sizeof info;
-        info.biWidth = side;
-        info.biHeight = side;
-        info.biPlanes = 1;
-        info.biBitCount = 24;
-        std::string pixels;
-        for (int i = 0; i < side * side; ++i) {
-            pixels += static_cast<char>(GetBValue(color));
-            pixels += static_cast<char>(GetGValue(color));
-            pixels += static_cast<char>(GetRValue(color));
-        }
-        HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(handle, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        WriteFile(handle, &file, sizeof file, &written, nullptr);
-        WriteFile(handle, &info, sizeof info, &written, nullptr);
-        WriteFile(handle, pixels.data(), pixelBytes, &written, nullptr);
-        CloseHandle(handle);
+        WriteBitmapFile(m_hall + "Share\\Image\\portrait\\" + std::to_string(id) + "_0.bmp", 32, 32, color);
     }
 
     std::string m_hall;
