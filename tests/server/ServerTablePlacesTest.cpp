@@ -133,7 +133,8 @@ TEST(ServerTablePlaces, TestHooksNeedTheirOptionAndReachTheCallersTableOnly)
             uint32_t length;
         } hooks[] = {{REQ_TEST_SCRIPT, line.c_str(), static_cast<uint32_t>(line.size() + 1)},
                      {REQ_TEST_LAST_BODY, &id, sizeof id},
-                     {REQ_TEST_BOTS, &count, sizeof count}};
+                     {REQ_TEST_BOTS, &count, sizeof count},
+                     {REQ_TEST_PUSH, nullptr, 0}};
         for (const auto& hook : hooks) {
             WireMessage reply;
             ASSERT_TRUE(client.Request(hook.id, hook.body, hook.length, reply));
@@ -165,4 +166,29 @@ TEST(ServerTablePlaces, TestHooksNeedTheirOptionAndReachTheCallersTableOnly)
     EXPECT_EQ(reply.id, RC_OK);
     ASSERT_TRUE(nowhere.Request(REQ_CHECK_VERSION, nullptr, 0, reply));
     EXPECT_EQ(reply.id, RC_SERVER_TEXT);
+
+    // Pushes reach the others at the sender's table, in their order; a run cut inside an entry
+    // or a sender at no table pushes nothing.
+    const uint32_t run[] = {NTF_SYSTEM_MESSAGE, 4, 0x11111111, NTF_GAME_ABORTED, 0, NTF_TABLE_CHAT, 4, 0x22222222};
+    const std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(run), reinterpret_cast<const uint8_t*>(run) + sizeof run);
+    for (const size_t cut : {sizeof run - 1, sizeof(uint32_t)}) {
+        ASSERT_TRUE(scripter.Request(REQ_TEST_PUSH, bytes.data(), static_cast<uint32_t>(cut), reply));
+        EXPECT_EQ(reply.id, RC_INVALID_PARAM) << cut;
+    }
+    ASSERT_TRUE(nowhere.Request(REQ_TEST_PUSH, bytes.data(), static_cast<uint32_t>(bytes.size()), reply));
+    EXPECT_EQ(reply.id, RC_INVALID_PARAM);
+    ASSERT_TRUE(scripter.Request(REQ_TEST_PUSH, bytes.data(), static_cast<uint32_t>(bytes.size()), reply));
+    EXPECT_EQ(reply.id, RC_OK);
+    const std::vector<std::pair<uint32_t, std::vector<uint8_t>>> expected = {
+        {NTF_SYSTEM_MESSAGE, {0x11, 0x11, 0x11, 0x11}}, {NTF_GAME_ABORTED, {}}, {NTF_TABLE_CHAT, {0x22, 0x22, 0x22, 0x22}}};
+    const auto ours = [](uint32_t id) { return id == NTF_SYSTEM_MESSAGE || id == NTF_GAME_ABORTED || id == NTF_TABLE_CHAT; };
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> pushed;
+    WireMessage push;
+    while (pushed.size() < expected.size() && sameTable.NextPush(push)) {
+        if (ours(push.id)) pushed.emplace_back(push.id, push.data);
+    }
+    EXPECT_EQ(pushed, expected);
+    for (CTestClient* client : {&sameTable, &scripter, &otherTable, &nowhere}) {
+        while (client->NextPush(push, 300)) EXPECT_FALSE(ours(push.id)) << push.id << " pushed once more or beyond the table";
+    }
 }

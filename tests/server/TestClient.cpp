@@ -1,6 +1,7 @@
 #include "TestClient.h"
 
 #include "net/PvkHexKey.h"
+#include "net/PvkTextField.h"
 #include "rules/protocol/GameRequests.h"
 #include "net/PvkFrame.h"
 #include "tests/TestKey.h"
@@ -88,7 +89,7 @@ bool CTestClient::Script(const char* line)
     return Request(REQ_TEST_SCRIPT, line, static_cast<uint32_t>(std::strlen(line) + 1), reply) && reply.id == RC_OK;
 }
 
-uint32_t CTestClient::Enter(int userId, int tableNo, int chairNo, bool lookerOn)
+uint32_t CTestClient::Enter(int userId, int tableNo, int chairNo, bool lookerOn, const char* name)
 {
     EnterGameRecord record = {};
     record.userId = userId;
@@ -96,6 +97,7 @@ uint32_t CTestClient::Enter(int userId, int tableNo, int chairNo, bool lookerOn)
     record.chairNo = chairNo;
     record.isLookerOn = lookerOn ? 1 : 0;
     record.user.userId = userId;
+    if (name) CopyTextToField(record.user.name, name);
     WireMessage reply;
     return Request(REQ_ENTER_GAME, &record, sizeof record, reply) ? reply.id : 0;
 }

@@ -23,9 +23,9 @@ public:
     WireReadResult LastResult() const { return m_result; }
     // Scripts the server's answer to the next request of one id.
     bool Script(const char* line);
-    // Enters a table as the given user (a player, or a looker-on of the chair); the reply
-    // code, 0 when no reply came.
-    uint32_t Enter(int userId, int tableNo, int chairNo, bool lookerOn = false);
+    // Enters a table as the given user (a player, or a looker-on of the chair), under the name
+    // when one is given; the reply code, 0 when no reply came.
+    uint32_t Enter(int userId, int tableNo, int chairNo, bool lookerOn = false, const char* name = nullptr);
 
 private:
     std::unique_ptr<CWireChannel> m_channel;

@@ -17,15 +17,6 @@ namespace {
 
 constexpr int kPeerUser = kOwnUser + 1;
 
-// Whether the client logged a chat line that holds the text.
-bool ShowsChat(const std::vector<LogEvent>& events, const std::string& text)
-{
-    for (const LogEvent& event : events) {
-        if (event.name == "chat" && event.line.find(text) != std::string::npos) return true;
-    }
-    return false;
-}
-
 struct InputSearch {
     HWND combo = nullptr;
 };
@@ -47,7 +38,7 @@ TEST_F(ClientRun, TableChatIsRelayedBetweenTwoClientsAtOneTable)
     StartHall();
     WaitClient("entered");
     // The welcome names the table (index 0 is table 1).
-    ASSERT_TRUE(PumpUntil([&] { return ShowsChat(ClientEvents(), "第1桌\\r\\n"); }, kRunWaitMs));
+    ASSERT_TRUE(PumpUntil([&] { return ShowsChat("第1桌\\r\\n"); }, kRunWaitMs));
 
     // The second client takes chair 1 under a name of its own.
     CTestClient peer;
@@ -60,7 +51,7 @@ TEST_F(ClientRun, TableChatIsRelayedBetweenTwoClientsAtOneTable)
     CopyTextToField(record.user.name, "对家");
     WireMessage reply;
     ASSERT_TRUE(peer.Request(REQ_ENTER_GAME, &record, sizeof record, reply));
-    ASSERT_TRUE(PumpUntil([&] { return ShowsChat(ClientEvents(), "对家进入第1桌"); }, kRunWaitMs));
+    ASSERT_TRUE(PumpUntil([&] { return ShowsChat("对家进入第1桌"); }, kRunWaitMs));
 
     // The peer's line: shown by the client with the peer's name and its line break.
     ChatRequestBody line = {};
@@ -68,7 +59,7 @@ TEST_F(ClientRun, TableChatIsRelayedBetweenTwoClientsAtOneTable)
     line.seat.chairNo = 1;
     CopyTextToField(line.text, "你好");
     ASSERT_TRUE(peer.Post(REQ_TABLE_CHAT, &line, sizeof line));
-    EXPECT_TRUE(PumpUntil([&] { return ShowsChat(ClientEvents(), " 对家说：你好\\r\\n"); }, kRunWaitMs));
+    EXPECT_TRUE(PumpUntil([&] { return ShowsChat(" 对家说：你好\\r\\n"); }, kRunWaitMs));
 
     // The client's line, typed into its input box and sent with Enter: it reaches the peer and
     // comes back to the client as its own line.
@@ -88,5 +79,5 @@ TEST_F(ClientRun, TableChatIsRelayedBetweenTwoClientsAtOneTable)
                   std::string(reinterpret_cast<const char*>(push.data.data() + TABLE_CHAT_TEXT_OFFSET)) == "同意";
     }
     EXPECT_TRUE(relayed) << "the peer got no line of the client";
-    EXPECT_TRUE(PumpUntil([&] { return ShowsChat(ClientEvents(), " 我说：同意\\r\\n"); }, kRunWaitMs));
+    EXPECT_TRUE(PumpUntil([&] { return ShowsChat(" 我说：同意\\r\\n"); }, kRunWaitMs));
 }

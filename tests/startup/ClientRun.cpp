@@ -154,6 +154,14 @@ bool ClientRun::HasClientEvent(const std::string& name) const
     return FindLogEvent(ClientEvents(), name, event);
 }
 
+bool ClientRun::ShowsChat(const std::string& text) const
+{
+    for (const LogEvent& event : ClientEvents()) {
+        if (event.name == "chat" && event.line.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
 DWORD ClientRun::ClientPid() const
 {
     LogEvent started;

@@ -60,6 +60,8 @@ protected:
     // With a key, only an event whose field key holds value counts.
     LogEvent WaitHall(const std::string& name, const char* key = nullptr, long value = 0);
     bool HasClientEvent(const std::string& name) const;
+    // Whether the client's chat pane was given a line that holds the text.
+    bool ShowsChat(const std::string& text) const;
     // The client's process id, from the hall's log.
     DWORD ClientPid() const;
     // The client's main frame, from its log.

@@ -277,10 +277,38 @@ void CTestGameServer::Handle(Client& client, const WireMessage& request, uint32_
         if (found) body = *found;
         break;
     }
+    case REQ_TEST_PUSH:
+        if (!m_options.testHooks) break;
+        code = PushFromTest(client, data) ? RC_OK : RC_INVALID_PARAM;
+        break;
     default:
         HandleGame(client, request, code, body);
         break;
     }
+}
+
+bool CTestGameServer::PushFromTest(const Client& client, const Body& data)
+{
+    struct Entry {
+        uint32_t id;
+        size_t offset, length;
+    };
+    std::vector<Entry> entries;
+    for (size_t at = 0; at < data.size();) {
+        uint32_t head[2];
+        if (data.size() - at < sizeof head) return false;
+        std::memcpy(head, data.data() + at, sizeof head);
+        at += sizeof head;
+        if (head[1] > data.size() - at) return false;
+        entries.push_back({head[0], at, head[1]});
+        at += head[1];
+    }
+    CPvkAutoLock lock(&m_lock);
+    if (!client.entered) return false;
+    for (const Entry& entry : entries) {
+        PushToTable(client.tableNo, &client, entry.id, data.data() + entry.offset, static_cast<uint32_t>(entry.length));
+    }
+    return true;
 }
 
 void CTestGameServer::Reply(Client& client, const WireMessage& request, uint32_t code, Body body)

@@ -33,6 +33,10 @@ constexpr uint32_t REQ_TEST_LAST_BODY = 299002;
 // Test-only: fills free chairs of the sender's table with bots (u32 count); the reply holds
 // the number seated.
 constexpr uint32_t REQ_TEST_BOTS = 299003;
+// Test-only: pushes notifications to the others at the sender's table, back to back in the
+// order given; the body is a run of entries, each an id (u32), a length (u32) and that many
+// bytes. RC_INVALID_PARAM, and nothing pushed, for a run that does not end on an entry.
+constexpr uint32_t REQ_TEST_PUSH = 299004;
 
 class CTestGameServer : private ITableSink {
 public:
@@ -83,6 +87,9 @@ private:
     void PushToTable(int32_t tableNo, const Client* skip, uint32_t id, const void* data, uint32_t length);
     // A relay from a client at a table to everyone there, itself included.
     void RelayFrom(const Client& from, uint32_t id, const void* data, uint32_t length);
+    // The test hook's pushes to the others at the sender's table; false for a malformed run or
+    // a sender at no table.
+    bool PushFromTest(const Client& client, const Body& data);
     ScriptAction TakeScript(Client& client, uint32_t requestId);
     // Frees the tables no client is at and no player holds (bots alone do not keep one).
     void FreeEmptyTables();
