@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "controls/COwnerDrawMenu.h"
 #include "framework/GameUtil.h"
 #include "framework/SkinLibrary.h"
 #include "net/PvkUtil.h"
 #include "platform/mfc/CFileFind.h"
-#include "platform/mfc/CMenu.h"
 #include "platform/mfc/CWnd.h"
 
 namespace {
@@ -82,23 +82,23 @@ CString CGameSkinManager::GetIndexedSkinPath(int index) const
     return found == m_skins.end() ? CString() : found->second;
 }
 
-void CGameSkinManager::BuildSkinMenu(CMenu& popup) const
+void CGameSkinManager::BuildSkinMenu(COwnerDrawMenu& popup) const
 {
     UINT position = 0;
     for (const auto& [index, path] : m_skins) {
         const UINT check = IsCurrentSkin(path) ? MF_CHECKED : MF_UNCHECKED;
-        popup.InsertMenu(position++, MF_BYPOSITION | MF_STRING | check, ID_SKIN_FIRST + index, GetSkinName(path));
+        popup.InsertMenuAnsi(position++, MF_BYPOSITION | MF_STRING | check, ID_SKIN_FIRST + index, GetSkinName(path));
     }
-    if (position > 0) popup.InsertMenu(position, MF_BYPOSITION | MF_SEPARATOR);
+    if (position > 0) popup.InsertMenuAnsi(position, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
     popup.RemoveMenu(ID_SKIN_MENU_TEMPLATE, MF_BYCOMMAND);
-    popup.AppendMenu(MF_STRING, ID_SKIN_MORE, MORE_SKINS_TEXT);
+    popup.AppendMenuAnsi(MF_STRING, ID_SKIN_MORE, MORE_SKINS_TEXT);
 }
 
 UINT CGameSkinManager::TrackSkinMenu(int x, int y, CWnd* owner)
 {
-    CMenu menu;
+    COwnerDrawMenu menu;
     if (!menu.LoadMenu(IDR_SKIN_MENU)) return 0;
-    CMenu* popup = menu.GetSubMenu(0);
+    auto* popup = dynamic_cast<COwnerDrawMenu*>(menu.GetSubMenu(0));
     if (!popup) return 0;
     BuildSkinMenu(*popup);
     const UINT command = static_cast<UINT>(popup->TrackPopupMenu(TPM_RIGHTALIGN | TPM_RETURNCMD, x, y, owner));

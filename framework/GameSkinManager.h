@@ -11,7 +11,7 @@
 #include "framework/FrameworkRes.h"
 #include "platform/mfc/CString.h"
 
-class CMenu;
+class COwnerDrawMenu;
 class CWnd;
 
 constexpr UINT ID_SKIN_MORE = 20000;       // the more-skins web page
@@ -58,8 +58,9 @@ public:
     virtual void GetFrameColors(COLORREF colors[4]) const;
 
     // The skin menu's items in a popup holding the template item: the skins in index order
-    // (the current one checked), a separator when there are any, and the more-skins item.
-    void BuildSkinMenu(CMenu& popup) const;
+    // (the current one checked), a separator when there are any, and the more-skins item, all
+    // drawn by the menu (the owner window routes their measuring and drawing to it).
+    void BuildSkinMenu(COwnerDrawMenu& popup) const;
     // The skin.ini of an index, empty for none.
     CString GetIndexedSkinPath(int index) const;
     const std::map<int, CString>& GetSkins() const { return m_skins; }

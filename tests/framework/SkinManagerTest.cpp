@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "RecordingFrame.h"
+#include "controls/COwnerDrawMenu.h"
 #include "TestSettings.h"
 #include "framework/GameMessages.h"
 #include "framework/GameSkinManager.h"
 #include "framework/SkinLibrary.h"
 #include "platform/mfc/AfxWndClass.h"
-#include "platform/mfc/CMenu.h"
 #include "tests/support/Pump.h"
 
 namespace {
@@ -60,29 +60,38 @@ protected:
     }
 };
 
-// The items of a popup as "id text [checked]", "-" for a separator.
-std::vector<std::string> MenuItems(CMenu& popup)
+// The items of a popup as "id text [checked]", "-" for a separator; the text is the caption the
+// menu draws, and an item the platform would draw itself shows as "plain".
+std::vector<std::string> MenuItems(const COwnerDrawMenu& popup)
 {
     std::vector<std::string> items;
-    for (int i = 0; i < popup.GetMenuItemCount(); ++i) {
-        const UINT state = popup.GetMenuState(static_cast<UINT>(i), MF_BYPOSITION);
-        if (state & MF_SEPARATOR) {
+    for (int i = 0; i < GetMenuItemCount(popup.m_hMenu); ++i) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_DATA;
+        GetMenuItemInfoW(popup.m_hMenu, static_cast<UINT>(i), TRUE, &info);
+        const bool drawn = (info.fType & MFT_OWNERDRAW) && i < popup.GetRecordCount() &&
+                           info.dwItemData == reinterpret_cast<ULONG_PTR>(popup.GetRecord(i));
+        if (!drawn) {
+            items.push_back("plain");
+            continue;
+        }
+        if (info.fType & MFT_SEPARATOR) {
             items.push_back("-");
             continue;
         }
-        CString text;
-        popup.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
-        items.push_back(std::to_string(popup.GetMenuItemID(i)) + " " + text.GetString() +
-                        ((state & MF_CHECKED) ? " [checked]" : ""));
+        char text[256] = "";
+        WideCharToMultiByte(CP_ACP, 0, popup.GetRecord(i)->text.c_str(), -1, text, sizeof text, nullptr, nullptr);
+        items.push_back(std::to_string(info.wID) + " " + text + ((info.fState & MFS_CHECKED) ? " [checked]" : ""));
     }
     return items;
 }
 
 std::vector<std::string> BuiltMenu(const CGameSkinManager& skins)
 {
-    CMenu popup;
+    COwnerDrawMenu popup;
     popup.CreatePopupMenu();
-    popup.AppendMenu(MF_STRING, ID_SKIN_MENU_TEMPLATE, "更多皮肤...");
+    popup.AppendMenuAnsi(MF_STRING, ID_SKIN_MENU_TEMPLATE, "更多皮肤...");
     skins.BuildSkinMenu(popup);
     return MenuItems(popup);
 }
@@ -275,4 +284,67 @@ TEST_F(SkinFrame, TheTitleButtonsMenuChoosesASkin)
     RECT button = {300, 4, 320, 22};
     EXPECT_EQ(app.frame.SendMessage(WM_SKIN_MENU_BUTTON, reinterpret_cast<WPARAM>(&button)), 1);
     ASSERT_TRUE(PumpUntil([&] { return !app.frame.IsIconic() && app.GetSkin()->GetCurrentSkinIndex() == second; }));
+}
+
+namespace {
+
+// What a timer saw of the shown skin menu: its items, and whether every item's height on the
+// screen is the one the menu measured for it.
+struct ShownSkinMenu {
+    std::vector<std::string> items;
+    bool measured = false;
+    int ticks = 0;
+};
+ShownSkinMenu* g_shown = nullptr;
+
+void CALLBACK ProbeSkinMenu(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND hMenuWnd = FindWindowA("#32768", nullptr);
+    HMENU hMenu = hMenuWnd && IsWindowVisible(hMenuWnd)
+                      ? reinterpret_cast<HMENU>(SendMessageA(hMenuWnd, MN_GETHMENU, 0, 0)) : nullptr;
+    if (auto* popup = dynamic_cast<COwnerDrawMenu*>(CMenu::FromHandlePermanent(hMenu))) {
+        g_shown->items = MenuItems(*popup);
+        g_shown->measured = popup->GetRecordCount() > 0;
+        for (int i = 0; i < popup->GetRecordCount(); ++i) {
+            MEASUREITEMSTRUCT mis = {};
+            mis.CtlType = ODT_MENU;
+            mis.itemData = reinterpret_cast<ULONG_PTR>(popup->GetRecord(i));
+            popup->MeasureItem(&mis);
+            RECT item = {};
+            GetMenuItemRect(nullptr, hMenu, static_cast<UINT>(i), &item);
+            g_shown->measured = g_shown->measured && item.bottom - item.top == static_cast<int>(mis.itemHeight);
+        }
+    }
+    if (!g_shown->items.empty() || ++g_shown->ticks > 60) {  // about 3 seconds at most
+        KillTimer(nullptr, id);
+        EndMenu();
+    }
+}
+
+}  // namespace
+
+TEST_F(SkinFrame, TheSkinMenuIsDrawnByTheProgramWithTheSkinNames)
+{
+    std::vector<std::string> expected;
+    for (const auto& [index, path] : app.GetSkin()->GetSkins()) {
+        expected.push_back(std::to_string(ID_SKIN_FIRST + index) + " " + app.GetSkin()->GetSkinName(path).GetString() +
+                           (app.GetSkin()->IsCurrentSkin(path) ? " [checked]" : ""));
+    }
+    ASSERT_GE(expected.size(), 2u);
+    expected.push_back("-");
+    expected.push_back("20000 更多皮肤...");
+
+    ShownSkinMenu shown;
+    g_shown = &shown;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, ProbeSkinMenu);
+    RECT button = {300, 4, 320, 22};
+    app.frame.SendMessage(WM_SKIN_MENU_BUTTON, reinterpret_cast<WPARAM>(&button));
+    KillTimer(nullptr, timer);
+    g_shown = nullptr;
+    EXPECT_EQ(shown.items, expected);
+    // The owner window handed the measuring to the menu.
+    EXPECT_TRUE(shown.measured);
+    // Closed without a choice: nothing changes.
+    PumpFor(100);
+    EXPECT_FALSE(app.frame.IsIconic());
 }
