@@ -1,7 +1,10 @@
 #pragma once
 // What the game's panes need of the game's application object beyond the framework's
-// application: the one game state it owns and its sound switch. The game's application
-// implements it; a pane finds it through GetGameAppParts. User-interface thread only.
+// application: the one game state it owns, its sound switch and the banker's plate colour.
+// The game's application implements it; a pane finds it through GetGameAppParts.
+// User-interface thread only.
+#include <windows.h>
+
 class CGameState;
 
 class IGameAppParts {
@@ -10,6 +13,7 @@ public:
     // While set, the application plays no sound at all.
     virtual bool IsSilence() const = 0;
     virtual void SetSilence(bool silence) = 0;
+    virtual COLORREF GetBankerColor() const = 0;
 
 protected:
     ~IGameAppParts() = default;

@@ -15,6 +15,12 @@ class CCardArea;
 
 constexpr int SEAT_PLATES = 4;
 constexpr int CLOCK_WIDTH = 47, CLOCK_HEIGHT = 54;
+// A plate shows at most this many reward markers, whatever count the server reports.
+constexpr int REWARD_MARKERS_MAX = 32;
+constexpr int REWARD_MARKER_STEP = 28;
+
+// The clock's two digits of a countdown, held to 00..99.
+void GetClockDigits(int countdown, int digits[2]);
 
 struct SeatPlate {
     uint32_t UserId = 0;
@@ -65,7 +71,13 @@ public:
     void DrawClock(CDC& dc) const;
     void DrawReadyMark(CDC& dc, int seat) const;
     void DrawBankerMark(CDC& dc, int seat) const;
+    // The markers a seat's reward count shows (0..REWARD_MARKERS_MAX) and where the i-th stands.
+    int GetRewardMarkers(int seat) const;
+    POINT GetRewardMarkerPos(int seat, int i) const;
+    // The plate with what lies outside it: markers beyond its end and the banker mark.
+    RECT GetPlateRepaintRect(int seat) const;
     void RepaintPlate(int seat);
+    void RepaintReadyMark(int seat);
     void RepaintPlates();
     // Erases the clock of a seat the turn has left.
     void RepaintClock(int seat);
@@ -74,6 +86,8 @@ public:
 private:
     static bool IsSeat(int seat) { return seat >= 0 && seat < SEAT_PLATES; }
     SIZE ViewSize() const;
+    void DrawScore(CDC& dc, int seat, const RECT& plate) const;
+    void DrawRewardMarkers(CDC& dc, int seat) const;
     POINT GetReadyMarkPos(int seat) const;
     POINT GetBankerMarkPos(int seat) const;
 

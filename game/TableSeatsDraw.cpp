@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include <algorithm>
+
 #include "game/CardArea.h"
+#include "game/GameAppParts.h"
 #include "game/TableRepaint.h"
 
 namespace {
@@ -14,6 +17,12 @@ constexpr int MARKER_STRIP = 30;
 constexpr int READY_W = 76, READY_H = 38;
 constexpr int DIGIT_W = 13, DIGIT_H = 23;
 constexpr UINT IDB_CLOCK_DIGITS = 160;
+constexpr UINT IDB_REWARD_MARKER = 271;
+constexpr COLORREF PLATE_TEXT = RGB(0xff, 0xff, 0xff);
+constexpr COLORREF PLATE_TEXT_READY = RGB(0xff, 0xff, 0x00);
+// Markers beyond this many run past the plate's end.
+constexpr int MARKERS_ON_PLATE = 9;
+constexpr int BANKER_MARK_REACH = 60;
 // Seat 0's text runs downwards, seat 2's upwards.
 constexpr int SEAT_ESCAPEMENT[SEAT_PLATES] = {2700, 0, 900, 0};
 
@@ -30,18 +39,41 @@ RECT ColouredPart(const RECT& plate, int seat)
     return part;
 }
 
-HFONT MakeSeatFont(int seat)
+HFONT MakeSeatFont(int seat, int height = -16, int weight = FW_NORMAL)
 {
     LOGFONTA font = {};
     GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
-    font.lfHeight = -16;
-    font.lfWeight = FW_NORMAL;
+    font.lfHeight = height;
+    font.lfWeight = weight;
     font.lfEscapement = font.lfOrientation = SEAT_ESCAPEMENT[seat];
     if (font.lfEscapement) font.lfClipPrecision = CLIP_LH_ANGLES;
     return CreateFontIndirectA(&font);
 }
 
+SIZE MeasureText(CDC& dc, HFONT font, const char* text)
+{
+    const HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+    SelectObject(dc, old);
+    return size;
+}
+
+void TextAt(CDC& dc, HFONT font, POINT at, const char* text)
+{
+    const HGDIOBJ old = SelectObject(dc, font);
+    TextOutA(dc, at.x, at.y, text, static_cast<int>(std::strlen(text)));
+    SelectObject(dc, old);
+}
+
 }  // namespace
+
+void GetClockDigits(int countdown, int digits[2])
+{
+    const int shown = std::clamp(countdown, 0, 99);
+    digits[0] = shown / 10;
+    digits[1] = shown % 10;
+}
 
 SIZE CTableSeats::ViewSize() const
 {
@@ -101,8 +133,10 @@ void CTableSeats::DrawPlate(CDC& dc, int seat) const
 {
     if (!IsSeat(seat)) return;
     const SeatPlate& plate = m_plates[seat];
-    const RECT part = ColouredPart(GetPlateRect(seat), seat);
-    HBRUSH fill = CreateSolidBrush(PLATE_COLOR);
+    const RECT rect = GetPlateRect(seat);
+    const RECT part = ColouredPart(rect, seat);
+    const IGameAppParts* parts = GetGameAppParts();
+    HBRUSH fill = CreateSolidBrush(plate.Banker && parts ? parts->GetBankerColor() : PLATE_COLOR);
     FillRect(dc, &part, fill);
     DeleteObject(fill);
     FrameRect(dc, &part, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -113,21 +147,89 @@ void CTableSeats::DrawPlate(CDC& dc, int seat) const
     if (held) std::snprintf(text, sizeof text, "%s (%d)", plate.Name, held);
     else std::snprintf(text, sizeof text, "%s", plate.Name);
     HFONT font = MakeSeatFont(seat);
-    const HGDIOBJ old = SelectObject(dc, font);
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+    const SIZE size = MeasureText(dc, font, text);
     const SIZE view = ViewSize();
     POINT at{};
     switch (seat) {
-    case SEAT_LEFT: at = POINT{(28 + size.cy) / 2, part.bottom - 125 - size.cx / 2}; break;
-    case SEAT_RIGHT: at = POINT{view.cx - (28 + size.cy) / 2, part.bottom - 125 + size.cx / 2}; break;
+    case SEAT_LEFT: at = POINT{(28 + size.cy) / 2, rect.bottom - 125 - size.cx / 2}; break;
+    case SEAT_RIGHT: at = POINT{view.cx - (28 + size.cy) / 2, rect.bottom - 125 + size.cx / 2}; break;
     default: at = POINT{(view.cx - size.cx) / 2, view.cy - (28 + size.cy) / 2}; break;
     }
-    dc.SetTextColor(plate.Ready ? RGB(0xff, 0xff, 0x00) : RGB(0xff, 0xff, 0xff));
-    TextOutA(dc, at.x, at.y, text, static_cast<int>(std::strlen(text)));
-    SelectObject(dc, old);
+    dc.SetTextColor(plate.Ready ? PLATE_TEXT_READY : PLATE_TEXT);
+    TextAt(dc, font, at, text);
     DeleteObject(font);
+    DrawScore(dc, seat, rect);
+    DrawRewardMarkers(dc, seat);
     DrawBankerMark(dc, seat);
+}
+
+void CTableSeats::DrawScore(CDC& dc, int seat, const RECT& p) const
+{
+    const SeatPlate& plate = m_plates[seat];
+    if (plate.Score == 0 || seat == SEAT_TOP) return;
+    char score[16];
+    std::snprintf(score, sizeof score, "%d", plate.Score);
+    const char* fen = "分";
+    HFONT nameFont = MakeSeatFont(seat);
+    HFONT scoreFont = MakeSeatFont(seat, -20, FW_BOLD);
+    const SIZE s = MeasureText(dc, scoreFont, score);
+    const SIZE f = MeasureText(dc, nameFont, fen);
+    const SIZE view = ViewSize();
+    POINT scoreAt{}, fenAt{};
+    switch (seat) {
+    case SEAT_LEFT:
+        scoreAt = POINT{(58 + s.cy) / 2, p.bottom - s.cx - f.cx - 4};
+        fenAt = POINT{(58 + f.cy) / 2, p.bottom - f.cx - 2};
+        break;
+    case SEAT_RIGHT:
+        scoreAt = POINT{view.cx - (58 + s.cy) / 2, p.top + f.cx + s.cx + 4};
+        fenAt = POINT{view.cx - (58 + f.cy) / 2, p.top + f.cx + 2};
+        break;
+    default:
+        scoreAt = POINT{p.right - s.cx - f.cx - 4, view.cy - (58 + s.cy) / 2};
+        fenAt = POINT{p.right - f.cx - 2, view.cy - (58 + f.cy) / 2};
+        break;
+    }
+    dc.SetTextColor(PLATE_TEXT_READY);
+    TextAt(dc, scoreFont, scoreAt, score);
+    TextAt(dc, nameFont, fenAt, fen);
+    DeleteObject(scoreFont);
+    DeleteObject(nameFont);
+}
+
+int CTableSeats::GetRewardMarkers(int seat) const
+{
+    return IsSeat(seat) && seat != SEAT_TOP ? std::clamp(m_plates[seat].Rewards, 0, REWARD_MARKERS_MAX) : 0;
+}
+
+POINT CTableSeats::GetRewardMarkerPos(int seat, int i) const
+{
+    const RECT p = GetPlateRect(seat);
+    switch (seat) {
+    case SEAT_LEFT: return POINT{28, p.top + 2 + REWARD_MARKER_STEP * i};
+    case SEAT_RIGHT: return POINT{p.left + 2, p.bottom - REWARD_MARKER_STEP * (i + 1) - 2};
+    default: return POINT{p.left + 2 + REWARD_MARKER_STEP * i, p.top + 2};
+    }
+}
+
+void CTableSeats::DrawRewardMarkers(CDC& dc, int seat) const
+{
+    const int markers = GetRewardMarkers(seat);
+    if (markers == 0) return;
+    HBITMAP marker = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_REWARD_MARKER));
+    if (!marker) return;
+    BITMAP info{};
+    GetObjectA(marker, sizeof info, &info);
+    HDC source = CreateCompatibleDC(dc);
+    const HGDIOBJ old = SelectObject(source, marker);
+    for (int i = 0; i < markers; ++i) {
+        const POINT at = GetRewardMarkerPos(seat, i);
+        TransparentBlt(dc, at.x, at.y, info.bmWidth, info.bmHeight, source, 0, 0, info.bmWidth, info.bmHeight,
+                       RGB(0xff, 0xff, 0xff));
+    }
+    SelectObject(source, old);
+    DeleteDC(source);
+    DeleteObject(marker);
 }
 
 void CTableSeats::DrawReadyMark(CDC& dc, int seat) const
@@ -151,13 +253,12 @@ void CTableSeats::DrawClock(CDC& dc) const
     m_cards->DrawSprite(dc, SPRITE_CLOCK, rect.left, rect.top);
     HBITMAP digits = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_CLOCK_DIGITS));
     if (!digits) return;  // a build without the digit strip shows the bare clock face
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", m_countdown);
+    int shown[2];
+    GetClockDigits(m_countdown, shown);
     HDC source = CreateCompatibleDC(dc);
     const HGDIOBJ old = SelectObject(source, digits);
     for (int i = 0; i < 2; ++i) {
-        const int digit = text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : 0;
-        TransparentBlt(dc, rect.left + 10 + 14 * i, rect.top + 18, DIGIT_W, DIGIT_H, source, digit * DIGIT_W, 0,
+        TransparentBlt(dc, rect.left + 10 + 14 * i, rect.top + 18, DIGIT_W, DIGIT_H, source, shown[i] * DIGIT_W, 0,
                        DIGIT_W, DIGIT_H, RGB(0, 0xff, 0));
     }
     SelectObject(source, old);
@@ -165,16 +266,40 @@ void CTableSeats::DrawClock(CDC& dc) const
     DeleteObject(digits);
 }
 
+RECT CTableSeats::GetPlateRepaintRect(int seat) const
+{
+    RECT rect = GetPlateRect(seat);
+    const int beyond = REWARD_MARKER_STEP * std::max(0, GetRewardMarkers(seat) - MARKERS_ON_PLATE);
+    const int banker = IsSeat(seat) && m_plates[seat].Banker ? BANKER_MARK_REACH : 0;
+    switch (seat) {
+    case SEAT_OWN:
+        rect.right += beyond;
+        rect.left -= banker;
+        break;
+    case SEAT_RIGHT:
+        rect.top -= beyond;
+        rect.bottom += banker;
+        break;
+    case SEAT_LEFT:
+        rect.bottom += beyond;
+        rect.top -= banker;
+        break;
+    default: break;
+    }
+    return rect;
+}
+
 void CTableSeats::RepaintPlate(int seat)
 {
     if (!m_host || !IsSeat(seat)) return;
-    RECT rect = GetPlateRect(seat);
-    if (m_plates[seat].Banker) {
-        if (seat == SEAT_OWN) rect.left -= 60;
-        else if (seat == SEAT_RIGHT) rect.bottom += 60;
-        else if (seat == SEAT_LEFT) rect.top -= 60;
-    }
-    RepaintTableArea(*m_host, rect, [&](CDC& dc) { DrawPlate(dc, seat); });
+    RepaintTableArea(*m_host, GetPlateRepaintRect(seat), [&](CDC& dc) { DrawPlate(dc, seat); });
+}
+
+void CTableSeats::RepaintReadyMark(int seat)
+{
+    if (!m_host || !IsSeat(seat)) return;
+    const POINT at = GetReadyMarkPos(seat);
+    RepaintTableArea(*m_host, RECT{at.x, at.y, at.x + READY_W, at.y + READY_H}, [&](CDC& dc) { DrawReadyMark(dc, seat); });
 }
 
 void CTableSeats::RepaintPlates()

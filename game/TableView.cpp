@@ -42,6 +42,10 @@ BEGIN_MESSAGE_MAP(CTableView, CGameTableView)
     ON_BN_CLICKED(IDC_TABLE_SORT, OnSortMode)
     ON_BN_CLICKED(IDC_TABLE_SOUND_ON, OnSoundOn)
     ON_BN_CLICKED(IDC_TABLE_SOUND_OFF, OnSoundOff)
+    ON_BN_CLICKED(IDC_TABLE_LOOK, OnAskLook)
+    ON_BN_CLICKED(IDC_TABLE_QR, OnQrToggle)
+    ON_BN_CLICKED(IDC_TABLE_PHONE, OnOpenPhoneLink)
+    ON_BN_CLICKED(IDC_TABLE_QR_CLOSE, OnQrClose)
     ON_COMMAND_RANGE(ID_TYPE_MENU_FIRST, ID_TYPE_MENU_FIRST + TYPE_MENU_ITEMS - 1, OnTypeMenu)
 END_MESSAGE_MAP()
 
@@ -192,6 +196,8 @@ void CTableView::LayoutButtons()
 void CTableView::OnDestroy()
 {
     StopClockTimer();
+    KillStoredTimer(m_waitTimer);
+    m_resultDlg.Destroy();
     CGameTableView::OnDestroy();
 }
 
@@ -212,6 +218,8 @@ void CTableView::DrawTable(CDC& dc, const RECT& area)
     CRect rect(area);
     DrawBackground(&dc, rect);
     m_cards.DrawLogo(dc);
+    DrawWaitAnimation(dc);
+    DrawQrPanel(dc);
 }
 
 RECT CTableView::GetPlateRect(int seat) const
@@ -244,6 +252,7 @@ void CTableView::OnDraw(CDC* dc)
     m_seats.DrawClock(memory);
     m_cards.DrawAutoPlayBadge(memory);
     GetGameState().DrawBanner(memory);
+    DrawQrPanel(memory);  // the panel lies over the cards and plates it shares a corner with
     BitBlt(*dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     DeleteObject(bitmap);

@@ -2,11 +2,13 @@
 // The game's table pane: the table with the cards, the seat plates and the clock, the buttons
 // of my turn and the options, the combination chooser, the throw and pass of my own turn, the
 // timers (turn clock, automatic pass and give-up, automatic play, playing for an absent player,
-// reward beeps, the start limit) and the life of the table around the games (entering, start,
-// deal, end, the next game). Split by concern across TableView*.cpp.
+// reward beeps, the start limit), the life of the table around the games (entering, start,
+// deal, end, the result, the next game), what the server tells of the other players (throws,
+// passes, give-ups, shown cards, drops, the watched hand) and the waiting animation and phone
+// panel. Split by concern across TableView*.cpp.
 // Threads: user-interface thread only; its requests block that thread until their reply.
-// Ownership: the view owns its card area, seat plates, fonts and menu; the application owns
-// the game state and the connection it borrows.
+// Ownership: the view owns its card area, seat plates, fonts, menu, result box, waiting
+// animation and phone panel; the application owns the game state and the connection it borrows.
 #include <cstdint>
 
 #include "framework/GameRequests.h"
@@ -14,9 +16,13 @@
 #include "game/CardArea.h"
 #include "game/CardAreaHost.h"
 #include "game/GameState.h"
+#include "game/QrPanel.h"
+#include "game/ResultDlg.h"
 #include "game/SoundPlayer.h"
 #include "game/TableButtons.h"
 #include "game/TableSeats.h"
+#include "game/WaitAnimation.h"
+#include "game/ZelkPaneEvents.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CMenu.h"
 #include "rules/protocol/ZelkRecords.h"
@@ -25,7 +31,6 @@ class CZelkConnection;
 
 constexpr UINT ID_TYPE_MENU_FIRST = 32783;  // .. 32792, one per reading of the selection
 constexpr int TYPE_MENU_ITEMS = 10;
-constexpr UINT WM_RESULT_CLOSED = 0x784;
 
 constexpr UINT_PTR TIMER_LOOK_BUTTON = 7;
 constexpr UINT_PTR TIMER_START_WAIT = 14;
@@ -33,10 +38,13 @@ constexpr UINT_PTR TIMER_REWARD_BEEP = 20;
 constexpr UINT START_WAIT_MS = 30000;
 constexpr UINT REWARD_BEEP_MS = 300;
 constexpr UINT LOOK_BUTTON_MS = 15000;
+// How long a thrown card stays raised in a hand I see, and shown cards stay on the table.
+constexpr DWORD THROW_SHOW_MS = 500;
+constexpr DWORD SHOWN_CARDS_MS = 2000;
 // My turns that may run out in a row before automatic play takes over.
 constexpr int EXPIRED_TURNS_BEFORE_AUTO = 2;
 
-class CTableView : public CGameTableView, public ICardAreaHost {
+class CTableView : public CGameTableView, public ICardAreaHost, public IZelkTableEvents {
     DECLARE_DYNCREATE(CTableView)
 public:
     CTableView();
@@ -100,6 +108,34 @@ public:
     void OnPlayerEntered(UserRecord* user) override;
     void OnPlayerLeft(UserRecord* user) override;
     void OnRandomSeating(const uint8_t* data, int length) override;
+    CResultDlg& GetResultDialog() { return m_resultDlg; }
+
+    // What the server tells of the table (bodies checked by the notification handler).
+    void OnCardsThrown(const ThrowNotice& notice) override;
+    void OnPassed(const PassNotice& notice) override;
+    void OnGiveUpJokers(int chair, int nextChair) override;
+    void OnShowCards(const ThrowNotice& notice) override;
+    void OnPlayerOffline(int chair, uint32_t state) override;
+    void OnPlayerStarted(int chair) override;
+    void OnLookOnCards(const LookOnCardsNotice& notice) override;
+    void OnLookPermission(int lookerUserId, bool allow) override;
+    void RepaintReadyMark(int seat) override;
+    // The look button of a looker-on: one request per 15 seconds.
+    void OnAskLook();
+
+    // The waiting animation and the phone panel.
+    void ShowWaitAnimation(bool on) override;
+    void DrawWaitAnimation(CDC& dc) const;
+    RECT GetWaitAnimationRect() const;
+    const CWaitAnimation& GetWaitAnimation() const { return m_waitAnimation; }
+    void OnShowQrCode(const uint8_t* data, int length) override;
+    virtual void RenderQrCode(const char* text);
+    void DrawQrPanel(CDC& dc) const;
+    const CQrPanel& GetQrPanel() const { return m_qrPanel; }
+    void OnQrToggle();
+    void OnQrClose();
+    void OnOpenPhoneLink();
+    void SetPhoneLink(const char* text, int length) override;
 
     // The table background of one rectangle.
     void DrawTable(CDC* dc, const CRect& rect) override;
@@ -128,21 +164,18 @@ protected:
     void OnInitialUpdate() override;
     void OnDraw(CDC* dc) override;
 
-    // Seams of the panes and dialogs the table view drives; each does nothing until its pane
-    // or dialog exists. The result dialog: shown modeless at x, y over the view; closing
-    // answers whether it was shown.
-    virtual void ShowResultDialog(const GameResultRecord&, int, int) {}
-    virtual bool CloseResultDialog() { return false; }
-    // The score board: each chair's score change of a game; its list rebuilt, with its six
+    // Seams of the score board, which the table view drives; each does nothing until the pane
+    // exists. The score board: each chair's score change of a game; its list rebuilt, with its six
     // values cleared first or not; six values loaded from a restored game.
     virtual void AddRoundScores(const int32_t*) {}
     virtual void RefreshScoreBoard(bool) {}
     virtual void LoadScoreBoard(const int32_t*, const int32_t*) {}
-    // The waiting animation of a random-seating room.
-    virtual void ShowWaitAnimation(bool) {}
     // A start of mine, told as the server would tell a start of another player: chat line and
     // ready mark.
     virtual void AnnounceStart(const SeatAddress& seat);
+    // The user-interface thread holds a picture on screen this long; nothing else is handled
+    // meanwhile.
+    virtual void HoldPicture(DWORD ms);
 
     LRESULT OnGameEntered(WPARAM, LPARAM);
     LRESULT OnResultClosed(WPARAM, LPARAM);
@@ -181,6 +214,10 @@ private:
     void KillStoredTimer(UINT_PTR& stored);
     void PrepareTable(bool armStartLimit);
     void RestoreGame();
+    // The turn came to the seat by a notice: my buttons and the automatic pass or give-up when
+    // it is mine.
+    void TakeTurnByNotice(int seat, bool newRound, bool checkAutoPass);
+    void OnWaitAnimationStep();
 
     CMenu m_typeMenu;
     CButton m_buttons[TABLE_BUTTONS];
@@ -199,6 +236,10 @@ private:
     UINT_PTR m_beepTimer = 0;
     UINT_PTR m_startWaitTimer = 0;
     UINT_PTR m_lookTimer = 0;
+    CResultDlg m_resultDlg;
+    CWaitAnimation m_waitAnimation;
+    UINT_PTR m_waitTimer = 0;
+    CQrPanel m_qrPanel;
     bool m_pressed = false;
     bool m_dragging = false;
     CPoint m_pressPoint;

@@ -2,6 +2,7 @@
 #include "game/TableView.h"
 
 #include "framework/GameApp.h"
+#include "framework/GameUtil.h"
 #include "framework/SkinLibrary.h"
 #include "game/GameSounds.h"
 #include "game/TableButtons.h"
@@ -28,6 +29,9 @@ void CTableView::LoadSkin()
     }
     m_cards.LoadSprites();
     m_cards.LoadCardBacks();
+    const CString programDir = GetProgramDir();
+    m_waitAnimation.Load(programDir);
+    m_qrPanel.LoadPhone(programDir);
 }
 
 LRESULT CTableView::OnGameEntered(WPARAM, LPARAM)
@@ -95,7 +99,7 @@ void CTableView::OnStart()
     // Pressing start answers the start limit; no new one is armed until the next game ends.
     KillStoredTimer(m_startWaitTimer);
     if (IsLooker()) return;
-    if (CloseResultDialog()) PrepareTable(false);
+    if (m_resultDlg.Close()) PrepareTable(false);
     CWnd* start = Button(IDC_TABLE_START);
     if (!start || !start->IsWindowVisible()) return;
     CGameApp* app = App();
@@ -184,7 +188,8 @@ void CTableView::OnGameEnd(const GameResultRecord& result)
 
 void CTableView::ShowResult(const GameResultRecord& result)
 {
-    ShowResultDialog(result, (GetViewWidth() - RESULT_DIALOG_SIZE) / 2, (GetViewHeight() - RESULT_DIALOG_SIZE) / 2 - 20);
+    m_resultDlg.GetRecord() = result;
+    m_resultDlg.Show((GetViewWidth() - RESULT_DIALOG_SIZE) / 2, (GetViewHeight() - RESULT_DIALOG_SIZE) / 2 - 20, this);
     if (!IsLooker()) ShowButton(IDC_TABLE_START, true);
 }
 

@@ -32,6 +32,7 @@ void CTableView::OnTimer(UINT_PTR id)
         KillStoredTimer(m_lookTimer);
         EnableButton(IDC_TABLE_LOOK, true);
         break;
+    case TIMER_WAIT_ANIMATION: OnWaitAnimationStep(); break;
     case TIMER_DEAL_STEP: m_cards.DealOneCard(); break;
     case TIMER_BOTTOM_REPAINT:
         StopTimer(id);

@@ -39,6 +39,7 @@ public:
     CGameState& GetGameState() override { return m_state; }
     bool IsSilence() const override { return m_settings.Silence != 0; }
     void SetSilence(bool silence) override { m_settings.Silence = silence ? 1 : 0; }
+    COLORREF GetBankerColor() const override { return static_cast<COLORREF>(m_settings.BankerColor); }
 
 private:
     ZelkSettings m_settings;

@@ -58,6 +58,7 @@ public:
     CGameState& GetGameState() override { return m_state; }
     bool IsSilence() const override { return silence; }
     void SetSilence(bool on) override { silence = on; }
+    COLORREF GetBankerColor() const override { return bankerColor; }
     CGameConnection* GetConnection() override { return connection; }
     void PlaySound(UINT id, DWORD) override { sounds.push_back(id); }
     int ShowModalBox(const char* text, const char*, const char*, int&, int, int, int, BOOL, BOOL) override
@@ -70,6 +71,7 @@ public:
 
     CZelkConnection* connection = nullptr;
     bool silence = false;
+    COLORREF bankerColor = RGB(200, 0, 0);
     int disconnects = 0;
     std::vector<UINT> sounds;
     std::vector<std::string> boxes;
@@ -90,21 +92,15 @@ BEGIN_MESSAGE_MAP(CTableFrame, CGameFrameWnd)
     ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
-// The test owns the view; the result dialog's seam is recorded.
+// The test owns the view; the waits that hold a picture on screen are recorded, not waited.
 class CTestTableView : public CTableView {
 public:
     int closes = 0;
-    int resultsShown = 0;
-    bool resultOpen = false;
+    std::vector<DWORD> holds;
 
 protected:
     void PostNcDestroy() override {}
-    void ShowResultDialog(const GameResultRecord&, int, int) override
-    {
-        ++resultsShown;
-        resultOpen = true;
-    }
-    bool CloseResultDialog() override { return std::exchange(resultOpen, false); }
+    void HoldPicture(DWORD ms) override { holds.push_back(ms); }
     void OnClose() { ++closes; }
     DECLARE_MESSAGE_MAP()
 };
@@ -558,10 +554,10 @@ TEST_F(TableViewTest, StartLimitEndsWithAStartOrAGameAndClosesOnlyTheMainWindow)
     // no new limit runs.
     GameResultRecord result = {};
     view.OnGameEnd(result);
-    ASSERT_EQ(view.resultsShown, 1);
+    ASSERT_TRUE(view.GetResultDialog().IsShown());
     timers.calls.clear();
     view.OnStart();
-    EXPECT_FALSE(view.resultOpen);
+    EXPECT_FALSE(view.GetResultDialog().IsShown());
     EXPECT_EQ(connection.Count(REQ_START_GAME), 1);
     EXPECT_FALSE(Visible(IDC_TABLE_START));
     EXPECT_EQ(timers.Sets(TIMER_START_WAIT), 0);
