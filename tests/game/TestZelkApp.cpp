@@ -5,12 +5,10 @@
 #include <cstring>
 #include <vector>
 
-CTestZelkApp::CTestZelkApp(int chair, int userId, bool lookerOn) : CGameApp("Zelk", 21398, 5, 1)
+CTestZelkApp::CTestZelkApp(int chair, int userId, bool lookerOn)
+    : CGameApp("Zelk", 21398, 5, 1), m_chair(chair), m_userId(userId)
 {
-    CString line;
-    line.Format("\"7|127.0.0.1|%d|0|0|%d|%d|%d|%d|0|包王|0|0|0|0\"", kRoomId, userId, kTableNo, chair,
-                lookerOn ? 1 : 0);
-    ParseLaunchText(line);
+    Relaunch(lookerOn);
     std::vector<char> list(USER_LIST_RECORDS_OFFSET + 3 * sizeof(WireUserRecord), 0);
     const int32_t count = 3;
     std::memcpy(list.data() + USER_LIST_COUNT_OFFSET, &count, 4);
@@ -23,4 +21,12 @@ CTestZelkApp::CTestZelkApp(int chair, int userId, bool lookerOn) : CGameApp("Zel
         std::memcpy(list.data() + USER_LIST_RECORDS_OFFSET + c * sizeof wire, &wire, sizeof wire);
     }
     ApplyUserList(list.data(), static_cast<int>(list.size()));
+}
+
+void CTestZelkApp::Relaunch(bool lookerOn)
+{
+    CString line;
+    line.Format("\"7|127.0.0.1|%d|0|0|%d|%d|%d|%d|0|包王|0|0|0|0\"", kRoomId, m_userId, kTableNo, m_chair,
+                lookerOn ? 1 : 0);
+    ParseLaunchText(line);
 }

@@ -15,6 +15,12 @@ public:
     explicit CTestZelkApp(int chair, int userId = kUserId, bool lookerOn = false);
 
     void* GetGameInfoRecord() override { return &m_state.GetRecord(); }
+    // Launched again for the same chair, as its player or as a looker-on of it.
+    void Relaunch(bool lookerOn);
 
     CGameState m_state;
+
+private:
+    int m_chair;
+    int m_userId;
 };
