@@ -79,6 +79,8 @@ bool CTestHall::StartClient()
     const std::string folder = slash == std::string::npos ? std::string(".") : m_options.client.substr(0, slash);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
+    // The start-up benchmark times the client from here.
+    m_log.Write("client-starting");
     if (!CreateProcessA(m_options.client.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         folder.c_str(), &startup, &m_client)) {
         m_log.Write("client-failed error=%lu", GetLastError());
