@@ -112,12 +112,16 @@ void CGamePlayerView::SetupColumns()
 
 LRESULT CGamePlayerView::OnGameEntered(WPARAM, LPARAM)
 {
+    // The list repaints at every row and column while it may draw: it is filled in one go.
+    m_list.SetRedraw(FALSE);
     SetupColumns();
     m_list.DeleteAllItems();
-    CGameApp* app = GetGameApp();
-    if (!app) return 0;
-    for (int chair = 0; chair < MAX_SEATS; ++chair) InsertUser(app->GetSeatRecord(chair));
-    for (int index = 0; index < MAX_LOOKER_ONS; ++index) InsertUser(app->GetLookerOnRecord(index));
+    if (CGameApp* app = GetGameApp()) {
+        for (int chair = 0; chair < MAX_SEATS; ++chair) InsertUser(app->GetSeatRecord(chair));
+        for (int index = 0; index < MAX_LOOKER_ONS; ++index) InsertUser(app->GetLookerOnRecord(index));
+    }
+    m_list.SetRedraw(TRUE);
+    m_list.Invalidate();
     return 0;
 }
 

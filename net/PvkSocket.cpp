@@ -9,6 +9,10 @@ volatile LONG g_lastObjectId = 0;
 // How long Close waits for the worker and for running requests; both end within milliseconds
 // once the exit event is set, so reaching the bound means something is stuck.
 constexpr DWORD kStopBound = 10000;
+// How long a start waits for its worker to answer the ready message, and how often a post that
+// found no queue yet is tried again.
+constexpr DWORD kReadyPostBound = 5000;
+constexpr DWORD kReadyPostRetry = 5;
 
 }  // namespace
 
@@ -147,17 +151,16 @@ BOOL CPvkSocket::ConnectSocket(const char* host, int port, int timeout, BOOL alr
 
 BOOL CPvkSocket::WaitThreadReady(DWORD threadId)
 {
-    // The worker's queue exists only once it runs: posting is retried for about five seconds.
+    // The worker's queue exists only once it runs: a post that finds none is retried every few
+    // ms for about five seconds; the first post goes out at once, as every connect waits on it.
     // A worker that ended (it could not set up its window) will never be ready.
     const HANDLE stops[] = {m_exitEvent, m_worker};
-    for (int failedPosts = 0; failedPosts < 51;) {
-        if (WaitForMultipleObjects(2, stops, FALSE, 100) != WAIT_TIMEOUT) return FALSE;
-        if (!PostThreadMessageA(threadId, WM_SOCKET_THREAD_READY, 0, 0)) {
-            ++failedPosts;
-            continue;
+    for (DWORD waited = 0; waited <= kReadyPostBound; waited += kReadyPostRetry) {
+        if (PostThreadMessageA(threadId, WM_SOCKET_THREAD_READY, 0, 0)) {
+            const HANDLE events[] = {m_readyEvent, m_worker};
+            return WaitForMultipleObjects(2, events, FALSE, kReadyPostBound) == WAIT_OBJECT_0;
         }
-        const HANDLE events[] = {m_readyEvent, m_worker};
-        return WaitForMultipleObjects(2, events, FALSE, 5000) == WAIT_OBJECT_0;
+        if (WaitForMultipleObjects(2, stops, FALSE, kReadyPostRetry) != WAIT_TIMEOUT) return FALSE;
     }
     return FALSE;
 }

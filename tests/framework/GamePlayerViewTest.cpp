@@ -260,6 +260,21 @@ TEST_F(GamePlayerView, ColumnsPerRoomTypeAndCellsFoundByName)
     }
 }
 
+// Entering fills the list with its drawing held back; it draws again afterwards, so a row
+// added later shows.
+TEST_F(GamePlayerView, EnteringFillsTheListAndLeavesItDrawing)
+{
+    Seat(0, 600, "zero");
+    Seat(1, kMe, "me");
+    frame.ShowWindow(SW_SHOWNOACTIVATE);
+    view.SendMessage(WM_GAME_ENTERED);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"zero", "me"}));
+    PumpPending();
+    view.AddUser(Seat(2, 602, "two"));
+    RECT pending = {};
+    EXPECT_TRUE(GetUpdateRect(view.GetList().m_hWnd, &pending, FALSE)) << "the new row is not drawn";
+}
+
 TEST_F(GamePlayerView, SeatsStayInChairOrderAboveLookerOns)
 {
     UserRecord* two = Seat(2, 602, "two");
