@@ -212,6 +212,8 @@ public:
     void DrawDealPile(CDC& dc) const;
     void DrawLogo(CDC& dc) const;
     void DrawAutoPlayBadge(CDC& dc) const;
+    // One card's 71 x 96 face at (x, y), through the large mask.
+    void DrawLargeFace(CDC& dc, CardId card, int x, int y) const;
     // The card area's share of the table's picture: the deal pile, the bottom cards, the hands
     // and the played cards of seats 0, 2 and 3, in that order.
     void DrawCards(CDC& dc);

@@ -26,6 +26,12 @@ void CCardArea::DrawFace(CCardPainter& painter, CardId card, bool small, int x, 
     else BlitCard(painter, m_faces[index], MASK_LARGE, x, y, LARGE_W, LARGE_H);
 }
 
+void CCardArea::DrawLargeFace(CDC& dc, CardId card, int x, int y) const
+{
+    CCardPainter painter(dc);
+    DrawFace(painter, card, false, x, y);
+}
+
 void CCardArea::DrawSeatBack(CCardPainter& painter, int seat, int x, int y) const
 {
     if (seat == SEAT_TOP) BlitCard(painter, m_backs[BACK_TOP], MASK_PORTRAIT, x, y, PORTRAIT_W, PORTRAIT_H);

@@ -47,9 +47,8 @@ bool CImageCache::DrawAlpha(HDC dc, int id, int x, int y, int cx, int cy, int al
 
 bool CImageCache::Draw(HDC dc, int id, int x, int y, int alpha) const
 {
-    CPicture* picture = Get(id);
-    if (!picture) return false;
-    if (!picture->AlphaIsValid()) picture->AlphaCreate();
-    if (alpha >= 0 && alpha <= 255) picture->AlphaSet(static_cast<BYTE>(alpha));
-    return picture->Draw(dc, x, y, picture->GetWidth(), picture->GetHeight());
+    // A translucent drawing is one drawing: setting the picture's alpha channel instead would
+    // wipe the sprite's own transparency for good and leave every later drawing translucent.
+    const CPicture* picture = Get(id);
+    return picture && DrawAlpha(dc, id, x, y, picture->GetWidth(), picture->GetHeight(), alpha);
 }

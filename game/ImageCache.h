@@ -26,7 +26,7 @@ public:
     // Stretched to cx x cy; alpha 0..255 makes the whole picture that translucent for this
     // drawing only.
     bool DrawAlpha(HDC dc, int id, int x, int y, int cx, int cy, int alpha) const;
-    // At its own size; alpha 0..255 sets the picture's alpha channel, which stays set.
+    // At its own size; alpha 0..255 as for DrawAlpha, for this drawing only.
     bool Draw(HDC dc, int id, int x, int y, int alpha) const;
 
 private:

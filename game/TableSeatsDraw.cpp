@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "framework/GameDraw.h"
 #include "game/CardArea.h"
 #include "game/GameAppParts.h"
 #include "game/TableRepaint.h"
@@ -48,15 +49,6 @@ HFONT MakeSeatFont(int seat, int height = -16, int weight = FW_NORMAL)
     font.lfEscapement = font.lfOrientation = SEAT_ESCAPEMENT[seat];
     if (font.lfEscapement) font.lfClipPrecision = CLIP_LH_ANGLES;
     return CreateFontIndirectA(&font);
-}
-
-SIZE MeasureText(CDC& dc, HFONT font, const char* text)
-{
-    const HGDIOBJ old = SelectObject(dc, font);
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
-    SelectObject(dc, old);
-    return size;
 }
 
 void TextAt(CDC& dc, HFONT font, POINT at, const char* text)
@@ -147,7 +139,7 @@ void CTableSeats::DrawPlate(CDC& dc, int seat) const
     if (held) std::snprintf(text, sizeof text, "%s (%d)", plate.Name, held);
     else std::snprintf(text, sizeof text, "%s", plate.Name);
     HFONT font = MakeSeatFont(seat);
-    const SIZE size = MeasureText(dc, font, text);
+    const SIZE size = GetTextSize(dc, font, text);
     const SIZE view = ViewSize();
     POINT at{};
     switch (seat) {
@@ -172,8 +164,8 @@ void CTableSeats::DrawScore(CDC& dc, int seat, const RECT& p) const
     const char* fen = "分";
     HFONT nameFont = MakeSeatFont(seat);
     HFONT scoreFont = MakeSeatFont(seat, -20, FW_BOLD);
-    const SIZE s = MeasureText(dc, scoreFont, score);
-    const SIZE f = MeasureText(dc, nameFont, fen);
+    const SIZE s = GetTextSize(dc, scoreFont, score);
+    const SIZE f = GetTextSize(dc, nameFont, fen);
     const SIZE view = ViewSize();
     POINT scoreAt{}, fenAt{};
     switch (seat) {

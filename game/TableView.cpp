@@ -254,6 +254,7 @@ void CTableView::OnDraw(CDC* dc)
     GetGameState().DrawBanner(memory);
     DrawQrPanel(memory);  // the panel lies over the cards and plates it shares a corner with
     BitBlt(*dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+    CSkinLibrary::Get().SetBackgroundDC(m_hWnd, memory);
     SelectObject(memory, old);
     DeleteObject(bitmap);
 }

@@ -137,8 +137,9 @@ public:
     void OnOpenPhoneLink();
     void SetPhoneLink(const char* text, int length) override;
 
-    // The table background of one rectangle.
+    // The table background of one rectangle, and the cloth's plain colour.
     void DrawTable(CDC* dc, const CRect& rect) override;
+    COLORREF GetTableColor() const { return m_backgroundColor; }
 
     // What the card area and the seat plates reach through.
     HWND GetAreaWindow() const override { return m_hWnd; }

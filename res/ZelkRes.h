@@ -64,3 +64,13 @@
 // The table view (its buttons: game/TableButtons.h) and the combination menu.
 #define IDD_TABLE_VIEW 140
 #define IDR_TYPE_MENU 269
+
+// The collected-cards pane and the table-setup box.
+#define IDD_TABLE_SETUP 244
+#define IDD_TABLE_VIEW2 266
+#define IDC_TABLE_SETUP_STAKE 1041
+#define IDC_TABLE_SETUP_TOTAL_TIME 1042
+#define IDC_TABLE_SETUP_STEP_TIME 1043
+#define IDC_TABLE_SETUP_TAKE_BACK 1045
+#define IDC_TABLE_SETUP_NO_PLAY 1058
+#define IDC_TABLE_SETUP_SEPARATOR 1066

@@ -79,7 +79,7 @@ TEST(ImageCache, LoadReplacesOnlyOnSuccess)
     EXPECT_EQ(dc.At(5, 5), RGB(255, 255, 255));
 }
 
-TEST(ImageCache, TranslucencyOnceOrKept)
+TEST(ImageCache, TranslucencyLastsOneDrawingAndKeepsTheSpritesOwnAlpha)
 {
     CImageCache cache;
     cache.SetFolder(CommonDir().c_str());
@@ -102,12 +102,20 @@ TEST(ImageCache, TranslucencyOnceOrKept)
     cache.DrawAlpha(dc.Dc(), 1, 0, 0, w, h, -1);
     EXPECT_EQ(dc.At(p.x, p.y), opaque);  // DrawAlpha leaves the picture as it was
 
-    // Draw keeps the level it set.
+    // Draw at the picture's own size is translucent for that drawing only too: the sprite keeps
+    // its own alpha, transparent pixels included.
+    POINT clear{-1, -1};
+    for (int y = 0; y < h && clear.x < 0; ++y)
+        for (int x = 0; x < w && clear.x < 0; ++x)
+            if ((logo.GetPixel(x, y) >> 24) == 0) clear = POINT{x, y};
+    ASSERT_GE(clear.x, 0);
     dc.Clear();
     ASSERT_TRUE(cache.Draw(dc.Dc(), 1, 0, 0, 128));
-    const COLORREF kept = dc.At(p.x, p.y);
-    EXPECT_NE(kept, opaque);
+    EXPECT_EQ(dc.At(p.x, p.y), half);
+    EXPECT_EQ(logo.GetPixel(p.x, p.y) >> 24, 255u);
+    EXPECT_EQ(logo.GetPixel(clear.x, clear.y) >> 24, 0u);
     dc.Clear();
     cache.Draw(dc.Dc(), 1, 0, 0, -1);
-    EXPECT_EQ(dc.At(p.x, p.y), kept);
+    EXPECT_EQ(dc.At(p.x, p.y), opaque);
+    EXPECT_EQ(dc.At(clear.x, clear.y), RGB(255, 255, 255));
 }

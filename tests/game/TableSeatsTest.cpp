@@ -1,0 +1,88 @@
+// The seat plates: the clock's digits, the reward markers and what a plate repaint covers, held
+// within bounds whatever the server reports, and the score shown only when it is not 0.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "game/CardArea.h"
+#include "game/TableSeats.h"
+#include "platform/mfc/CDC.h"
+#include "tests/game/TestCardHost.h"
+#include "tests/platform/TestFiles.h"
+
+namespace {
+
+TEST(TableSeats, ClockShowsTwoDigitsHeldTo00To99)
+{
+    const struct {
+        int countdown;
+        int tens, ones;
+    } rows[] = {{7, 0, 7}, {0, 0, 0}, {42, 4, 2}, {99, 9, 9}, {100, 9, 9}, {12345, 9, 9}, {-1, 0, 0}, {INT_MIN, 0, 0}};
+    for (const auto& row : rows) {
+        int digits[2] = {-7, -7};
+        GetClockDigits(row.countdown, digits);
+        EXPECT_EQ(digits[0], row.tens) << row.countdown;
+        EXPECT_EQ(digits[1], row.ones) << row.countdown;
+    }
+}
+
+TEST(TableSeats, RewardMarkersAreHeldTo32AndTheRepaintCoversThem)
+{
+    CTestCardHost host;
+    CCardArea cards(&host);
+    CTableSeats seats(&host, &cards);
+    const struct {
+        int rewards;
+        int markers;
+        int beyond;  // pixels the repaint reaches past the plate's end
+    } rows[] = {{0, 0, 0}, {9, 9, 0}, {11, 11, 56}, {32, 32, 28 * 23}, {1000, 32, 28 * 23}, {-5, 0, 0}};
+    for (const auto& row : rows) {
+        for (const int seat : {SEAT_LEFT, SEAT_RIGHT, SEAT_OWN}) seats.GetPlate(seat).Rewards = row.rewards;
+        const RECT own = seats.GetPlateRect(SEAT_OWN), right = seats.GetPlateRect(SEAT_RIGHT),
+                   left = seats.GetPlateRect(SEAT_LEFT);
+        EXPECT_EQ(seats.GetRewardMarkers(SEAT_OWN), row.markers) << row.rewards;
+        EXPECT_EQ(seats.GetPlateRepaintRect(SEAT_OWN).right, own.right + row.beyond) << row.rewards;
+        EXPECT_EQ(seats.GetPlateRepaintRect(SEAT_RIGHT).top, right.top - row.beyond) << row.rewards;
+        EXPECT_EQ(seats.GetPlateRepaintRect(SEAT_LEFT).bottom, left.bottom + row.beyond) << row.rewards;
+        if (row.markers == 0) continue;
+        // The last marker starts within what the repaint covers, one step from its end.
+        const POINT last = seats.GetRewardMarkerPos(SEAT_OWN, row.markers - 1);
+        EXPECT_LT(last.x, seats.GetPlateRepaintRect(SEAT_OWN).right) << row.rewards;
+        EXPECT_GE(last.x + REWARD_MARKER_STEP, seats.GetPlateRepaintRect(SEAT_OWN).right) << row.rewards;
+        EXPECT_EQ(last.y, own.top + 2);
+    }
+    // The banker mark widens the repaint towards it.
+    seats.GetPlate(SEAT_OWN).Rewards = 0;
+    seats.GetPlate(SEAT_OWN).Banker = true;
+    EXPECT_EQ(seats.GetPlateRepaintRect(SEAT_OWN).left, seats.GetPlateRect(SEAT_OWN).left - 60);
+}
+
+TEST(TableSeats, ScoreIsShownOnlyWhenNotZero)
+{
+    CTestCardHost host;
+    CCardArea cards(&host);
+    CTableSeats seats(&host, &cards);
+    const RECT plate = seats.GetPlateRect(SEAT_OWN);
+    // The score and "分" stand at the plate's right end, the name is centred.
+    const auto yellowAtTheEnd = [&](int score) {
+        seats.GetPlate(SEAT_OWN).Score = score;
+        CTestSurface surface(CTestCardHost::kWidth, CTestCardHost::kHeight, RGB(0, 0, 0));
+        CDC dc;
+        dc.Attach(surface.Dc());
+        seats.DrawPlate(dc, SEAT_OWN);
+        dc.Detach();
+        int yellow = 0;
+        for (int y = plate.top + 30; y < plate.bottom; ++y) {
+            for (int x = plate.right - 70; x < plate.right; ++x) {
+                const DWORD p = surface.At(x, y);
+                if ((p >> 16) > 200 && ((p >> 8) & 0xff) > 200 && (p & 0xff) < 80) ++yellow;
+            }
+        }
+        return yellow;
+    };
+    EXPECT_EQ(yellowAtTheEnd(0), 0);
+    EXPECT_GT(yellowAtTheEnd(25), 0);
+    EXPECT_GT(yellowAtTheEnd(-8), 0);
+}
+
+}  // namespace
