@@ -165,12 +165,6 @@ protected:
     void OnInitialUpdate() override;
     void OnDraw(CDC* dc) override;
 
-    // Seams of the score board, which the table view drives; each does nothing until the pane
-    // exists. The score board: each chair's score change of a game; its list rebuilt, with its six
-    // values cleared first or not; six values loaded from a restored game.
-    virtual void AddRoundScores(const int32_t*) {}
-    virtual void RefreshScoreBoard(bool) {}
-    virtual void LoadScoreBoard(const int32_t*, const int32_t*) {}
     // A start of mine, told as the server would tell a start of another player: chat line and
     // ready mark.
     virtual void AnnounceStart(const SeatAddress& seat);
@@ -192,6 +186,11 @@ protected:
 
 private:
     CGameApp* App() const;
+    // The main frame's score board: each chair's score change of a game; its rows anew, with
+    // its six values cleared first or not; six values loaded from a restored game.
+    void AddRoundScores(const int32_t* changes);
+    void RefreshScoreBoard(bool clear);
+    void LoadScoreBoard(const int32_t* last, const int32_t* total);
     CZelkConnection* Connection() const;
     bool IsLooker() const;
     bool IsStandaloneApp() const;

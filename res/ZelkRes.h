@@ -74,3 +74,13 @@
 #define IDC_TABLE_SETUP_TAKE_BACK 1045
 #define IDC_TABLE_SETUP_NO_PLAY 1058
 #define IDC_TABLE_SETUP_SEPARATOR 1066
+
+// The side panes: the advert pane (its page over the placeholder, the tab strip), the player
+// list, the chat pane (its log) and the emoticon button's icon.
+#define IDD_AD_HISTORY 132
+#define IDC_ADVERT_PAGE 135
+#define IDC_ADVERT_TABS 1071
+#define IDD_PLAYER_VIEW 144
+#define IDD_CHAT_VIEW 147
+#define IDC_CHAT_LOG 1005
+#define IDI_EMOTICON 152

@@ -14,7 +14,7 @@ protected:
 };
 
 // The game client enters the table with its panes laid out: the operation pane's buttons in
-// the right-hand column beside the table's. Its leave button closes it in order, and the
+// the right-hand column beside the table's, the advert pane's tab strip and the chat pane's log. Its leave button closes it in order, and the
 // settings it started without are written at exit.
 TEST_F(GameClientRun, EntersWithItsPanesAndLeavesByTheLeaveButton)
 {
@@ -42,6 +42,12 @@ TEST_F(GameClientRun, EntersWithItsPanesAndLeavesByTheLeaveButton)
     GetWindowRect(leave, &button);
     EXPECT_GE(button.left, frameRect.left + CMainFrame::TableViewWidth(GetSystemMetrics(SM_CXSCREEN)));
     EXPECT_LT(button.right, frameRect.right);
+    EXPECT_NE(FindEnabledControl(frame, IDC_ADVERT_TABS), nullptr);
+    HWND log = FindEnabledControl(frame, IDC_CHAT_LOG);
+    ASSERT_NE(log, nullptr);
+    char logClass[32] = "";
+    GetClassNameA(log, logClass, sizeof logClass);
+    EXPECT_STREQ(logClass, "RichEdit20A");
 
     PostMessageA(leave, BM_CLICK, 0, 0);
     EXPECT_EQ(WaitHall("report").Number("type"), 2);

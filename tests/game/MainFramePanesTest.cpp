@@ -1,0 +1,355 @@
+// The main frame with its real panes: the layout and the pane getters, the order in which the
+// panes hear that the table was entered, the player-details box beside the player list, the
+// player list's look item and permissions, the answer to a leave request, the chat's game
+// lines, and the table view driving the score board.
+#include <gtest/gtest.h>
+#include <ole2.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "controls/CChatRichEditCtrl.h"
+#include "framework/FrameworkRes.h"
+#include "framework/GameMessages.h"
+#include "game/AdHistoryView.h"
+#include "game/ChatView.h"
+#include "game/ExitAnswerPopup.h"
+#include "game/GameAppParts.h"
+#include "game/MainFrame.h"
+#include "game/OperateView.h"
+#include "game/PlayerView.h"
+#include "game/TableObject.h"
+#include "game/TableView.h"
+#include "game/UserInfoDlg.h"
+#include "game/ZelkNotifyHandler.h"
+#include "net/PvkTextField.h"
+#include "platform/mfc/CCreateContext.h"
+#include "rules/Cards.h"
+#include "tests/game/RecordingConnection.h"
+#include "tests/game/TestZelkApp.h"
+#include "tests/support/Pump.h"
+
+namespace {
+
+constexpr int kMe = CTestZelkApp::kUserId;
+constexpr int kWatcher = 8000;       // watches my chair
+constexpr int kOtherWatcher = 8001;  // watches chair 1
+constexpr int kLeft = CTestZelkApp::kOtherUserBase + 1;
+
+class CFrameApp : public CTestZelkApp, public IGameAppParts {
+public:
+    CFrameApp() : CTestZelkApp(0) {}
+    CGameState& GetGameState() override { return m_state; }
+    bool IsSilence() const override { return true; }
+    void SetSilence(bool) override {}
+    CGameConnection* GetConnection() override { return &connection; }
+    void PlaySound(UINT, DWORD) override {}
+
+    CRecordingConnection connection{this};
+};
+
+UserRecord Looker(int userId, const char* name, int watchedChair)
+{
+    UserRecord user = {};
+    user.userId = userId;
+    CopyTextToField(user.name, name);
+    user.tableNo = CTestZelkApp::kTableNo;
+    user.chairNo = watchedChair;
+    user.isLookerOn = 1;
+    return user;
+}
+
+// The windows that receive WM_GAME_ENTERED by a sent message, in order.
+std::vector<HWND>& EnteredWindows()
+{
+    static std::vector<HWND> windows;
+    return windows;
+}
+
+LRESULT CALLBACK RecordEntered(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->message == WM_GAME_ENTERED) EnteredWindows().push_back(message->hwnd);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void CALLBACK EndMenuLoop(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    EndMenu();
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    char buffer[256] = "";
+    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, buffer, sizeof buffer, nullptr, nullptr);
+    return buffer;
+}
+
+class MainFramePanes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        OleInitialize(nullptr);
+        ASSERT_TRUE(CChatRichEditCtrl::LoadRichEdit20());
+        UserRecord* me = app.GetSeatRecord(0);
+        me->userId = kMe;
+        CopyTextToField(me->name, "me");
+        CopyTextToField(app.GetSeatRecord(1)->name, "left");
+        CopyTextToField(app.GetSeatRecord(2)->name, "right");
+        app.AddLookerOn(Looker(kWatcher, "watcher", 0));
+        app.AddLookerOn(Looker(kOtherWatcher, "spy", 1));
+        frame = new CMainFrame;
+        CCreateContext context;
+        ASSERT_TRUE(frame->Create(nullptr, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1024, 700), nullptr, nullptr, 0,
+                                  &context));
+        app.m_pMainWnd = frame;
+        frame->InitialUpdateFrame(nullptr, FALSE);
+        frame->ShowWindow(SW_SHOWNOACTIVATE);
+        ASSERT_NE(frame->GetChat(), nullptr);
+        ASSERT_NE(frame->GetPlayers(), nullptr);
+        ASSERT_NE(frame->GetAdHistoryView(), nullptr);
+        ASSERT_NE(frame->GetTable(), nullptr);
+    }
+    void TearDown() override
+    {
+        app.SetRelaunchOnExit(FALSE);
+        if (frame) frame->DestroyWindow();  // the frame deletes itself
+        app.m_pMainWnd = nullptr;
+        // The main window going ends the thread's loop: the test takes that quit out again.
+        MSG quit;
+        while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        OleUninitialize();
+    }
+    void Enter()
+    {
+        frame->SendMessage(WM_GAME_ENTERED);
+        PumpPending();
+    }
+    std::string ChatText()
+    {
+        // The log counts characters, not bytes: a buffer of its own with room to spare.
+        std::vector<char> text(16384);
+        ::GetWindowTextA(frame->GetChat()->GetLog().m_hWnd, text.data(), static_cast<int>(text.size()));
+        return text.data();
+    }
+    void HoldCards(int count)
+    {
+        CardId hand[HAND_SLOTS];
+        ClearCardList(hand, HAND_SLOTS);
+        for (int i = 0; i < count; ++i) hand[i] = i;
+        frame->GetTable()->GetCardArea().SetHandCentered(SEAT_OWN, count, hand);
+    }
+    struct LookItem {
+        std::string caption;
+        bool grey;
+    };
+    // The look item of the user menu for a user's row, as the player list shows it.
+    LookItem LookItemFor(int userId)
+    {
+        CPlayerView& players = *frame->GetPlayers();
+        COwnerDrawMenu bar;
+        EXPECT_TRUE(bar.LoadMenu(IDR_PLAYER_MENU));
+        auto* menu = dynamic_cast<COwnerDrawMenu*>(bar.GetSubMenu(0));
+        if (!menu) return {"(no menu)", false};
+        players.CustomizeContextMenu(players.FindUserRow(userId), menu);
+        std::wstring caption;
+        menu->GetItemCaption(ID_PLAYER_ALLOW_LOOK, caption, MF_BYCOMMAND);
+        return {Narrow(caption), (::GetMenuState(menu->m_hMenu, ID_PLAYER_ALLOW_LOOK, MF_BYCOMMAND) & MF_GRAYED) != 0};
+    }
+    std::vector<std::vector<std::string>> ScoreRows()
+    {
+        std::vector<std::vector<std::string>> rows;
+        CColumnListCtrl& list = frame->GetAdHistoryView()->GetScoreList();
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            rows.push_back({list.GetItemText(row, 0).GetString(), list.GetItemText(row, 1).GetString(),
+                            list.GetItemText(row, 2).GetString()});
+        return rows;
+    }
+
+    CFrameApp app;
+    CMainFrame* frame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MainFramePanes, PanesInTheirCellsAndEnteringReachesThemInOrder)
+{
+    EXPECT_EQ(frame->GetChatView(), frame->GetChat());
+    EXPECT_EQ(frame->GetPlayerView(), frame->GetPlayers());
+    EXPECT_EQ(frame->GetAdvertEvents(), frame->GetAdHistoryView());
+    // The advert pane is the one the notification handler finds through the frame.
+    EXPECT_EQ(dynamic_cast<IZelkAdvertHolder*>(CGameFrameWnd::GetMainFrame())->GetAdvertEvents(),
+              frame->GetAdHistoryView());
+
+    EnteredWindows().clear();
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, RecordEntered, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    frame->SendMessage(WM_GAME_ENTERED);
+    UnhookWindowsHookEx(hook);
+    const std::vector<HWND> order = {frame->m_hWnd, frame->GetChat()->m_hWnd, frame->GetOperateView()->m_hWnd,
+                                     frame->GetPlayers()->m_hWnd, frame->GetTable()->m_hWnd};
+    EXPECT_EQ(EnteredWindows(), order);
+
+    // The advert pane gets the page address as a posted block of its own.
+    MSG posted = {};
+    ASSERT_TRUE(PeekMessageA(&posted, frame->GetAdHistoryView()->m_hWnd, WM_GAME_ENTERED, WM_GAME_ENTERED, PM_NOREMOVE));
+    ASSERT_NE(posted.wParam, 0u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(posted.wParam)), std::string(app.GetAdvertUrl()));
+    PumpPending();
+    EXPECT_EQ(ScoreRows().size(), 3u);  // the pane filled its score board on it
+}
+
+TEST_F(MainFramePanes, DetailsBoxLeftOfThePlayerListLevelWithTheTable)
+{
+    UserRecord watcher = Looker(kWatcher, "watcher", 0);
+    frame->SendMessage(WM_SHOW_USER_INFO, reinterpret_cast<WPARAM>(&watcher));
+    CUserInfoDlg* box = frame->GetUserInfoDlg();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->IsWindowVisible());
+    CRect boxRect, players, table;
+    box->GetWindowRect(&boxRect);
+    frame->GetPlayers()->GetWindowRect(&players);
+    frame->GetTable()->GetWindowRect(&table);
+    EXPECT_EQ(boxRect.right, players.left - CMainFrame::USER_INFO_GAP);
+    EXPECT_EQ(boxRect.top, table.top);
+    EXPECT_STREQ(box->GetUser().watchedName, "me");  // the player the looker-on watches
+
+    // A seated user's record is shown as it came, in the same box.
+    UserRecord seated = *app.GetSeatRecord(1);
+    CopyTextToField(seated.watchedName, "as sent");
+    frame->SendMessage(WM_SHOW_USER_INFO, reinterpret_cast<WPARAM>(&seated));
+    EXPECT_EQ(frame->GetUserInfoDlg(), box);
+    EXPECT_STREQ(box->GetUser().watchedName, "as sent");
+    EXPECT_EQ(box->GetUser().userId, seated.userId);
+}
+
+TEST_F(MainFramePanes, LookItemNamesALookerOnWhoWatchesMeWhileIHoldCards)
+{
+    Enter();
+    HoldCards(5);
+    struct Row {
+        int userId;
+        LookItem item;
+    };
+    const Row rows[] = {
+        {kWatcher, {"允许watcher看牌", false}},
+        {kOtherWatcher, {"允许spy看牌", true}},  // watches another player
+        {kLeft, {"允许看牌", true}},             // a player, not a looker-on
+    };
+    for (const Row& row : rows) {
+        const LookItem item = LookItemFor(row.userId);
+        EXPECT_EQ(item.caption, row.item.caption) << row.userId;
+        EXPECT_EQ(item.grey, row.item.grey) << row.userId;
+    }
+    frame->GetPlayers()->SendMessage(WM_LOOK_PERMISSION, kWatcher, 1);
+    EXPECT_EQ(LookItemFor(kWatcher).caption, "禁止watcher看牌");
+    EXPECT_FALSE(LookItemFor(kWatcher).grey);
+
+    HoldCards(0);
+    EXPECT_EQ(LookItemFor(kWatcher).caption, "允许看牌");
+    EXPECT_TRUE(LookItemFor(kWatcher).grey);
+
+    // A looker-on gives no permissions.
+    HoldCards(5);
+    CString looker;
+    looker.Format("\"7|127.0.0.1|%d|0|0|%d|%d|0|1|0|包王|0|0|0|0\"", CTestZelkApp::kRoomId, kMe, CTestZelkApp::kTableNo);
+    ASSERT_TRUE(app.ParseLaunchText(looker));
+    EXPECT_EQ(LookItemFor(kWatcher).caption, "允许看牌");
+    EXPECT_TRUE(LookItemFor(kWatcher).grey);
+}
+
+TEST_F(MainFramePanes, PermissionIsSentThenKeptAndToldInTheChat)
+{
+    Enter();
+    HoldCards(5);
+    CPlayerView& players = *frame->GetPlayers();
+    players.SendMessage(WM_LOOK_PERMISSION, kWatcher, 1);
+    ASSERT_EQ(app.connection.Count(REQ_LOOK_PERMISSION), 1);
+    const auto sent = app.connection.Body<LookPermissionBody>();
+    EXPECT_EQ(sent.Seat.UserId, kMe);
+    EXPECT_EQ(sent.LookerUserId, kWatcher);
+    EXPECT_EQ(sent.Allow, 1u);
+    EXPECT_TRUE(players.IsLookAllowed(kWatcher));
+    EXPECT_NE(ChatText().find("me允许watcher看牌"), std::string::npos) << ChatText();
+
+    // A send that fails changes nothing and tells nothing.
+    app.connection.m_ok = FALSE;
+    players.SendMessage(WM_LOOK_PERMISSION, kWatcher, 0);
+    EXPECT_TRUE(players.IsLookAllowed(kWatcher));
+    EXPECT_EQ(ChatText().find("禁止"), std::string::npos);
+    app.connection.m_ok = TRUE;
+
+    // The menu item takes the permission back: the menu for the watcher's row (chosen from the
+    // keyboard), then its command.
+    players.GetList().SetItemState(players.FindUserRow(kWatcher), LVIS_SELECTED, LVIS_SELECTED);
+    SetTimer(nullptr, 0, 50, EndMenuLoop);
+    players.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(players.GetList().m_hWnd), MAKELPARAM(-1, -1));
+    ASSERT_EQ(players.GetMenuUser(), static_cast<uint32_t>(kWatcher));
+    players.SendMessage(WM_COMMAND, ID_PLAYER_ALLOW_LOOK);
+    EXPECT_EQ(app.connection.Count(REQ_LOOK_PERMISSION), 3);
+    EXPECT_EQ(app.connection.Body<LookPermissionBody>().Allow, 0u);
+    EXPECT_FALSE(players.IsLookAllowed(kWatcher));
+    EXPECT_NE(ChatText().find("me禁止watcher看牌"), std::string::npos) << ChatText();
+}
+
+TEST_F(MainFramePanes, LeaveAnswerIsToldInTheChatBeforeItIsSent)
+{
+    Enter();
+    std::string chatWhenSent;
+    app.connection.m_before = [&](uint32_t id) {
+        if (id == REQ_EXIT_ANSWER) chatWhenSent = ChatText();
+    };
+    ASSERT_TRUE(frame->GetPlayers()->PostMessage(WM_EXIT_ANSWER, kLeft, 1));
+    ASSERT_TRUE(PumpUntil([&] { return app.connection.Count(REQ_EXIT_ANSWER) == 1; }));
+    const auto answer = app.connection.Body<ExitAnswerBody>();
+    EXPECT_EQ(answer.RequesterUserId, kLeft);
+    EXPECT_EQ(answer.Agree, 1u);
+    EXPECT_NE(chatWhenSent.find("me答应left的退出请求"), std::string::npos) << chatWhenSent;
+}
+
+TEST_F(MainFramePanes, ChatShowsTheGamesLines)
+{
+    Enter();
+    GameInfoRecord& record = app.m_state.GetRecord();
+    record.GameNumber = 3;
+    record.BaseScore = 50;
+    CChatView& chat = *frame->GetChat();
+    chat.ShowRoundBanner();
+    EXPECT_NE(ChatText().find("【第3局】基础分50分"), std::string::npos) << ChatText();
+
+    // A player's start comes from the server through the game's notification handler.
+    CZelkNotifyHandler handler(app.m_state, 0);
+    TableSeat start = {kLeft, CTestZelkApp::kRoomId, CTestZelkApp::kTableNo, 1};
+    handler.Dispatch(REQ_START_GAME, reinterpret_cast<const uint8_t*>(&start), sizeof start);
+    EXPECT_NE(ChatText().find(" left 已经开始"), std::string::npos) << ChatText();
+
+    LookPermissionBody body = {};
+    body.Seat.UserId = kLeft;
+    body.LookerUserId = kOtherWatcher;
+    body.Allow = 0;
+    chat.ShowLookPermission(body);
+    EXPECT_NE(ChatText().find("left禁止spy看牌"), std::string::npos) << ChatText();
+}
+
+TEST_F(MainFramePanes, TableDrivesTheScoreBoard)
+{
+    Enter();
+    CTableView& table = *frame->GetTable();
+    CAdHistoryView& board = *frame->GetAdHistoryView();
+    GameResultRecord result = {};
+    result.ScoreChanges[0] = 4;
+    result.ScoreChanges[1] = -1;
+    result.ScoreChanges[2] = -3;
+    table.OnGameEnd(result);
+    table.OnGameEnd(result);
+    EXPECT_EQ(ScoreRows(), (std::vector<std::vector<std::string>>{{"me", "4", "8"}, {"left", "-1", "-2"}, {"right", "-3", "-6"}}));
+
+    // A player leaving clears the six values and the rows follow the seats.
+    UserRecord left = *app.GetSeatRecord(1);
+    table.OnPlayerLeft(&left);
+    EXPECT_EQ(ScoreRows(), (std::vector<std::vector<std::string>>{{"me", "0", "0"}, {"right", "0", "0"}}));
+    EXPECT_EQ(board.GetTotalScore(0), 0);
+}
