@@ -43,6 +43,7 @@ public:
     CGameState& GetGameState() override { return m_state; }
     bool IsSilence() const override { return true; }
     void SetSilence(bool) override {}
+    COLORREF GetBankerColor() const override { return 0; }
     CGameConnection* GetConnection() override { return &connection; }
     void PlaySound(UINT, DWORD) override {}
 
