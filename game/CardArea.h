@@ -140,6 +140,9 @@ public:
     void SetPlayed(int seat, int n, const CardId* list);
     void SetPlayedOrdered(int seat, int n, const CardId* list);
     static void OrderForDisplay(CardId* list, int n);
+    // A play of that type shown on the seat: a three-with-two of fewer than two jokers in its
+    // arranged order, anything else as listed.
+    void ShowPlay(int seat, uint32_t type, int n, const CardId* list);
     void SetPlayedType(int seat, uint32_t type, int count);
     uint32_t GetPlayedType(int seat) const;
     void ClearOtherPlayed(int seat);

@@ -31,6 +31,14 @@ void CCardArea::SetPlayed(int seat, int n, const CardId* list)
     FillSlots(m_played[seat], centred ? (HAND_SLOTS - n) / 2 : 0, list, n, false);
 }
 
+void CCardArea::ShowPlay(int seat, uint32_t type, int n, const CardId* list)
+{
+    int jokers = 0;
+    for (int i = 0; list && i < HAND_SLOTS; ++i) jokers += IsCardId(list[i]) && GetCardSuit(list[i]) == JOKER_SUIT ? 1 : 0;
+    if (type == CT_TRIPLE_WITH_PAIR && jokers < 2) SetPlayedOrdered(seat, n, list);
+    else SetPlayed(seat, n, list);
+}
+
 void CCardArea::SetPlayedOrdered(int seat, int n, const CardId* list)
 {
     if (!IsSeat(seat)) return;

@@ -244,14 +244,12 @@ void CTableView::OnDraw(CDC* dc)
     const HGDIOBJ old = SelectObject(memory, bitmap);
     const RECT all{0, 0, width, height};
     DrawTable(memory, all);
-    m_cards.DrawCards(memory);
-    for (const int seat : {SEAT_LEFT, SEAT_RIGHT, SEAT_OWN}) {
-        m_seats.DrawPlate(memory, seat);
-        m_seats.DrawReadyMark(memory, seat);
-    }
-    m_seats.DrawClock(memory);
-    m_cards.DrawAutoPlayBadge(memory);
     GetGameState().DrawBanner(memory);
+    for (const int seat : {SEAT_LEFT, SEAT_RIGHT, SEAT_OWN}) m_seats.DrawPlate(memory, seat);
+    m_cards.DrawCards(memory);
+    m_seats.DrawClock(memory);
+    for (const int seat : {SEAT_LEFT, SEAT_RIGHT, SEAT_OWN}) m_seats.DrawReadyMark(memory, seat);
+    m_cards.DrawAutoPlayBadge(memory);
     DrawQrPanel(memory);  // the panel lies over the cards and plates it shares a corner with
     BitBlt(*dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
     CSkinLibrary::Get().SetBackgroundDC(m_hWnd, memory);

@@ -22,13 +22,6 @@ void CopyNoticeCards(const int32_t* cards, uint32_t count, CardId* out)
     for (uint32_t i = 0; i < count && i < static_cast<uint32_t>(HAND_SLOTS); ++i) out[i] = cards[i];
 }
 
-int CountJokers(const CardId* list)
-{
-    int n = 0;
-    for (int i = 0; i < HAND_SLOTS; ++i) n += IsCardId(list[i]) && GetCardSuit(list[i]) == JOKER_SUIT ? 1 : 0;
-    return n;
-}
-
 }  // namespace
 
 void CTableView::HoldPicture(DWORD ms)
@@ -83,8 +76,7 @@ void CTableView::OnCardsThrown(const ThrowNotice& notice)
     m_seats.RepaintPlate(thrower);
     m_cards.ErasePlayedArea(thrower);
 
-    if (notice.Type == CT_TRIPLE_WITH_PAIR && CountJokers(thrown) < 2) m_cards.SetPlayedOrdered(thrower, count, thrown);
-    else m_cards.SetPlayed(thrower, count, thrown);
+    m_cards.ShowPlay(thrower, notice.Type, count, thrown);
     m_cards.PaintPlayed(thrower);
     m_cards.ClearPlayedUntil(thrower, next);
     if (newRound) m_cards.ClearOtherPlayed(next);
@@ -145,8 +137,7 @@ void CTableView::OnShowCards(const ThrowNotice& notice)
     m_cards.ClearOtherPlayed(seat);
     m_cards.ErasePlayed(seat);
     const int count = CountCardsInList(shown, HAND_SLOTS);
-    if (notice.Type == CT_TRIPLE_WITH_PAIR && CountJokers(shown) < 2) m_cards.SetPlayedOrdered(seat, count, shown);
-    else m_cards.SetPlayed(seat, count, shown);
+    m_cards.ShowPlay(seat, notice.Type, count, shown);
     m_cards.PaintPlayed(seat);
     PlaySound(SND_SHOW_CARDS, 0);
     HoldPicture(SHOWN_CARDS_MS);

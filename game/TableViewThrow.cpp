@@ -22,13 +22,6 @@ uint32_t ClassifyOwn(const CCardArea& cards, const CardId* list, bool newRound)
     return engine.Classify(HAND_SLOTS, list, desc, cards.IsWholeHandTriple(engine, HAND_SLOTS, list, newRound));
 }
 
-int CountJokers(const CardId* list)
-{
-    int n = 0;
-    for (int i = 0; i < HAND_SLOTS; ++i) n += IsCardId(list[i]) && GetCardSuit(list[i]) == JOKER_SUIT ? 1 : 0;
-    return n;
-}
-
 }  // namespace
 
 void CTableView::OnPlay()
@@ -176,8 +169,7 @@ void CTableView::ThrowCards(uint32_t type, bool corrected)
     m_seats.SetTurn(nextSeat);
     m_seats.SetNewRound(reply.NewRound != 0);
     m_cards.ErasePlayed(nextSeat);
-    if (type == CT_TRIPLE_WITH_PAIR && CountJokers(selection) < 2) m_cards.SetPlayedOrdered(SEAT_OWN, thrown, selection);
-    else m_cards.SetPlayed(SEAT_OWN, thrown, selection);
+    m_cards.ShowPlay(SEAT_OWN, type, thrown, selection);
     m_cards.PaintPlayed(SEAT_OWN);
     m_cards.ClearPlayedUntil(SEAT_OWN, nextSeat);
 
