@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "game/CardArea.h"
 #include "game/TableSeats.h"
@@ -83,6 +84,50 @@ TEST(TableSeats, ScoreIsShownOnlyWhenNotZero)
     EXPECT_EQ(yellowAtTheEnd(0), 0);
     EXPECT_GT(yellowAtTheEnd(25), 0);
     EXPECT_GT(yellowAtTheEnd(-8), 0);
+}
+
+TEST(TableSeats, MarkersAndClockDigitsComeFromTheProgramsBitmaps)
+{
+    CTestCardHost host;
+    CCardArea cards(&host);
+    CTableSeats seats(&host, &cards);
+    const RECT plate = seats.GetPlateRect(SEAT_OWN);
+    seats.GetPlate(SEAT_OWN).Rewards = 3;
+    CTestSurface surface(CTestCardHost::kWidth, CTestCardHost::kHeight, RGB(0, 0, 0));
+    CDC dc;
+    dc.Attach(surface.Dc());
+    seats.DrawPlate(dc, SEAT_OWN);
+    // Markers 0..2 stand in the strip along the plate's top, the fourth place stays empty.
+    const auto painted = [&](const RECT& r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += surface.At(x, y) != 0 ? 1 : 0;
+        return n;
+    };
+    for (int i = 0; i < 4; ++i) {
+        const POINT at = seats.GetRewardMarkerPos(SEAT_OWN, i);
+        EXPECT_EQ(painted(RECT{at.x + 4, at.y + 4, at.x + 20, at.y + 20}) > 0, i < 3) << i;
+    }
+    EXPECT_EQ(seats.GetRewardMarkerPos(SEAT_OWN, 0).y, plate.top + 2);
+
+    // The clock's two digits differ by the countdown.
+    host.state.GetRecord().TurnSeconds = 17;
+    seats.SetTurn(SEAT_OWN);
+    const RECT clock = seats.GetClockRect(SEAT_OWN);
+    const RECT ones{clock.left + 24, clock.top + 18, clock.left + 37, clock.top + 41};
+    const auto digitPixels = [&] {
+        std::vector<DWORD> pixels;
+        for (int y = ones.top; y < ones.bottom; ++y)
+            for (int x = ones.left; x < ones.right; ++x) pixels.push_back(surface.At(x, y));
+        return pixels;
+    };
+    seats.DrawClock(dc);
+    const std::vector<DWORD> seven = digitPixels();
+    EXPECT_GT(painted(ones), 0);
+    seats.SetCountdown(11);
+    seats.DrawClock(dc);
+    EXPECT_NE(digitPixels(), seven);
+    dc.Detach();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ bool CloseWrittenFile(std::FILE* file)
     return std::fclose(file) == 0 && written;
 }
 
-// resgen cards | skin <0|1> | common | sounds | portraits | faces
+// resgen cards | skin <0|1> | common | sounds | table | portraits | faces
 int main(int argc, char** argv)
 {
     bool ok = false;
@@ -17,10 +17,11 @@ int main(int argc, char** argv)
     else if (argc == 3 && std::strcmp(argv[1], "skin") == 0) ok = WriteSkinPictures(argv[2][0] == '1' ? 1 : 0);
     else if (argc == 2 && std::strcmp(argv[1], "common") == 0) ok = WriteCommonSprites();
     else if (argc == 2 && std::strcmp(argv[1], "sounds") == 0) ok = WriteSounds();
+    else if (argc == 2 && std::strcmp(argv[1], "table") == 0) ok = WriteTableBitmaps();
     else if (argc == 2 && std::strcmp(argv[1], "portraits") == 0) ok = WriteHallPortraits();
     else if (argc == 2 && std::strcmp(argv[1], "faces") == 0) ok = WriteHallFaces();
     else {
-        std::fprintf(stderr, "usage: resgen cards | skin <0|1> | common | sounds | portraits | faces\n");
+        std::fprintf(stderr, "usage: resgen cards | skin <0|1> | common | sounds | table | portraits | faces\n");
         return 2;
     }
     if (!ok) std::fprintf(stderr, "resgen: writing failed\n");

@@ -16,6 +16,8 @@ bool WriteSkinPictures(int palette);
 bool WriteCommonSprites();
 // Short WAV sounds for the client's sound resource ids, and sounds.rc naming them.
 bool WriteSounds();
+// The table's bitmap resources: the clock's digit strip and the reward marker.
+bool WriteTableBitmaps();
 // The test hall's user portraits (<id>_0.bmp) and emoticons (<n>.bmp).
 bool WriteHallPortraits();
 bool WriteHallFaces();
