@@ -12,6 +12,7 @@
 #include "controls/CChatRichEditCtrl.h"
 #include "framework/FrameworkRes.h"
 #include "framework/GameMessages.h"
+#include "framework/LookAskPopup.h"
 #include "game/AdHistoryView.h"
 #include "game/ChatView.h"
 #include "game/ExitAnswerPopup.h"
@@ -25,6 +26,7 @@
 #include "game/ZelkNotifyHandler.h"
 #include "net/PvkTextField.h"
 #include "platform/mfc/CCreateContext.h"
+#include "res/ZelkRes.h"
 #include "rules/Cards.h"
 #include "tests/game/RecordingConnection.h"
 #include "tests/game/TestZelkApp.h"
@@ -79,6 +81,30 @@ void CALLBACK EndMenuLoop(HWND, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(nullptr, id);
     EndMenu();
+}
+
+// The thread's first top-level window with a control of that id, or null.
+struct BoxSearch {
+    int controlId;
+    HWND found = nullptr;
+};
+BOOL CALLBACK FindBoxWith(HWND window, LPARAM search)
+{
+    auto* box = reinterpret_cast<BoxSearch*>(search);
+    if (!::GetDlgItem(window, box->controlId)) return TRUE;
+    box->found = window;
+    return FALSE;
+}
+HWND FindBox(int controlId)
+{
+    BoxSearch search{controlId};
+    EnumThreadWindows(GetCurrentThreadId(), FindBoxWith, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+// A click on a link static of a box.
+void ClickLink(HWND box, int id)
+{
+    ::SendMessageA(box, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, id)));
 }
 
 std::string Narrow(const std::wstring& text)
@@ -159,6 +185,17 @@ protected:
         std::wstring caption;
         menu->GetItemCaption(ID_PLAYER_ALLOW_LOOK, caption, MF_BYCOMMAND);
         return {Narrow(caption), (::GetMenuState(menu->m_hMenu, ID_PLAYER_ALLOW_LOOK, MF_BYCOMMAND) & MF_GRAYED) != 0};
+    }
+    // A request the server relays opens a box over the main window, whose link is then
+    // clicked; the box, or null when none opened.
+    template <typename Body>
+    HWND AnswerInBox(uint32_t id, const Body& body, int link)
+    {
+        CZelkNotifyHandler handler(app.m_state, 0);
+        handler.Dispatch(id, reinterpret_cast<const uint8_t*>(&body), sizeof body);
+        const HWND box = FindBox(link);
+        if (box) ClickLink(box, link);
+        return box;
     }
     std::vector<std::vector<std::string>> ScoreRows()
     {
@@ -267,8 +304,11 @@ TEST_F(MainFramePanes, PermissionIsSentThenKeptAndToldInTheChat)
     Enter();
     HoldCards(5);
     CPlayerView& players = *frame->GetPlayers();
-    players.SendMessage(WM_LOOK_PERMISSION, kWatcher, 1);
-    ASSERT_EQ(app.connection.Count(REQ_LOOK_PERMISSION), 1);
+    // The watcher asks through the server; agreeing in the box sends the permission.
+    const int32_t ask = kWatcher;
+    const HWND box = AnswerInBox(REQ_LOOK_ASK, ask, IDC_LOOK_ASK_AGREE);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return app.connection.Count(REQ_LOOK_PERMISSION) == 1; }));
     const auto sent = app.connection.Body<LookPermissionBody>();
     EXPECT_EQ(sent.Seat.UserId, kMe);
     EXPECT_EQ(sent.LookerUserId, kWatcher);
@@ -294,21 +334,28 @@ TEST_F(MainFramePanes, PermissionIsSentThenKeptAndToldInTheChat)
     EXPECT_EQ(app.connection.Body<LookPermissionBody>().Allow, 0u);
     EXPECT_FALSE(players.IsLookAllowed(kWatcher));
     EXPECT_NE(ChatText().find("me禁止watcher看牌"), std::string::npos) << ChatText();
+    PumpUntil([&] { return !::IsWindow(box); }, 5000);
 }
 
-TEST_F(MainFramePanes, LeaveAnswerIsToldInTheChatBeforeItIsSent)
+TEST_F(MainFramePanes, LeaveRequestBoxAnswerIsToldInTheChatBeforeItIsSent)
 {
     Enter();
     std::string chatWhenSent;
     app.connection.m_before = [&](uint32_t id) {
         if (id == REQ_EXIT_ANSWER) chatWhenSent = ChatText();
     };
-    ASSERT_TRUE(frame->GetPlayers()->PostMessage(WM_EXIT_ANSWER, kLeft, 1));
+    // Another player's request from the server opens the answer box over the player list.
+    ExitRequestBody request = {};
+    request.Seat = {kLeft, CTestZelkApp::kRoomId, CTestZelkApp::kTableNo, 1};
+    CopyTextToField(request.Reason, "家里有事");
+    const HWND box = AnswerInBox(REQ_EXIT_REQUEST, request, IDC_EXIT_ANSWER_REFUSE);
+    ASSERT_NE(box, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return app.connection.Count(REQ_EXIT_ANSWER) == 1; }));
     const auto answer = app.connection.Body<ExitAnswerBody>();
     EXPECT_EQ(answer.RequesterUserId, kLeft);
-    EXPECT_EQ(answer.Agree, 1u);
-    EXPECT_NE(chatWhenSent.find("me答应left的退出请求"), std::string::npos) << chatWhenSent;
+    EXPECT_EQ(answer.Agree, 0u);
+    EXPECT_NE(chatWhenSent.find("me拒绝left的退出请求"), std::string::npos) << chatWhenSent;
+    PumpUntil([&] { return !::IsWindow(box); }, 5000);
 }
 
 TEST_F(MainFramePanes, ChatShowsTheGamesLines)
@@ -333,6 +380,18 @@ TEST_F(MainFramePanes, ChatShowsTheGamesLines)
     body.Allow = 0;
     chat.ShowLookPermission(body);
     EXPECT_NE(ChatText().find("left禁止spy看牌"), std::string::npos) << ChatText();
+
+    // The emoticon button's icon is one of the program's own.
+    HICON icon = static_cast<HICON>(::LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_EMOTICON), IMAGE_ICON, 0, 0, 0));
+    ASSERT_NE(icon, nullptr);
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP colour = {};
+    GetObjectA(info.hbmColor, sizeof colour, &colour);
+    EXPECT_EQ(colour.bmWidth, 16);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
 }
 
 TEST_F(MainFramePanes, TableDrivesTheScoreBoard)
@@ -341,10 +400,15 @@ TEST_F(MainFramePanes, TableDrivesTheScoreBoard)
     CTableView& table = *frame->GetTable();
     CAdHistoryView& board = *frame->GetAdHistoryView();
     GameResultRecord result = {};
+    result.ChairCount = 3;
     result.ScoreChanges[0] = 4;
     result.ScoreChanges[1] = -1;
     result.ScoreChanges[2] = -3;
-    table.OnGameEnd(result);
+    result.ScoresBefore[0] = 100;
+    // A game's end from the server: the player list's cells and the score board both follow.
+    CZelkNotifyHandler handler(app.m_state, 0);
+    handler.Dispatch(NTF_GAME_END, reinterpret_cast<const uint8_t*>(&result), sizeof result);
+    EXPECT_EQ(std::string(frame->GetPlayers()->GetCellText(frame->GetPlayers()->FindUserRow(kMe), "积分")), "104");
     table.OnGameEnd(result);
     EXPECT_EQ(ScoreRows(), (std::vector<std::vector<std::string>>{{"me", "4", "8"}, {"left", "-1", "-2"}, {"right", "-3", "-6"}}));
 

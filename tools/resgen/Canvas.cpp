@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -195,4 +196,42 @@ bool CCanvas::SavePng(const char* path) const
     image.height = m_height;
     image.format = PNG_FORMAT_BGRA;
     return png_image_write_to_file(&image, path, 0, m_pixels.data(), 0, nullptr) != 0;
+}
+
+bool CCanvas::SaveIco(const char* path) const
+{
+#pragma pack(push, 1)
+    struct IconDir {
+        WORD reserved, type, count;
+    };
+    struct IconDirEntry {
+        BYTE width, height, colours, reserved;
+        WORD planes, bitCount;
+        DWORD bytes, offset;
+    };
+#pragma pack(pop)
+    static_assert(sizeof(IconDir) == 6 && sizeof(IconDirEntry) == 16);
+    const int maskStride = ((m_width + 31) / 32) * 4;
+    const DWORD colourBytes = DWORD(m_width) * m_height * 4;
+    const DWORD maskBytes = DWORD(maskStride) * m_height;
+    // The image's height counts the colour rows and the mask rows.
+    BITMAPINFOHEADER head = {sizeof head, m_width, 2 * m_height, 1, 32, BI_RGB, colourBytes + maskBytes, 0, 0, 0, 0};
+    const IconDir dir = {0, 1, 1};
+    const IconDirEntry entry = {BYTE(m_width), BYTE(m_height), 0, 0, 1, 32, DWORD(sizeof head) + colourBytes + maskBytes,
+                                DWORD(sizeof dir + sizeof entry)};
+    FILE* out = std::fopen(path, "wb");
+    if (!out) return false;
+    std::fwrite(&dir, sizeof dir, 1, out);
+    std::fwrite(&entry, sizeof entry, 1, out);
+    std::fwrite(&head, sizeof head, 1, out);
+    for (int y = m_height - 1; y >= 0; --y)
+        std::fwrite(&m_pixels[size_t(y) * m_width], 4, size_t(m_width), out);
+    std::vector<unsigned char> row(size_t(maskStride), 0);
+    for (int y = m_height - 1; y >= 0; --y) {
+        std::fill(row.begin(), row.end(), 0);
+        for (int x = 0; x < m_width; ++x)
+            if ((Pixel(x, y) >> 24) < 128) row[size_t(x / 8)] |= BYTE(0x80 >> (x % 8));
+        std::fwrite(row.data(), 1, row.size(), out);
+    }
+    return CloseWrittenFile(out);
 }

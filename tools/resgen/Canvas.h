@@ -1,7 +1,7 @@
 #pragma once
 // A 32-bit drawing surface for the build-time picture generator: shapes are sampled 4 x 4 per
 // pixel for smooth edges, text comes from GDI, and colours (0xAARRGGBB) are laid over what is
-// there with straight alpha. Saved as 24-bit BMP, as a black-and-white mask BMP or as PNG.
+// there with straight alpha. Saved as 24-bit BMP, as a black-and-white mask BMP, as PNG or as an icon.
 #include <windows.h>
 
 #include <functional>
@@ -36,6 +36,8 @@ public:
     // Black where the picture is at least half opaque, white elsewhere.
     bool SaveMaskBmp(const char* path) const;
     bool SavePng(const char* path) const;
+    // A one-image icon file: 32-bit colour with its alpha, and the mask of the transparent pixels.
+    bool SaveIco(const char* path) const;
 
 private:
     bool WriteBmp(const char* path, const std::function<DWORD(int, int)>& colour) const;

@@ -21,3 +21,5 @@ bool WriteTableBitmaps();
 // The test hall's user portraits (<id>_0.bmp) and emoticons (<n>.bmp).
 bool WriteHallPortraits();
 bool WriteHallFaces();
+// The client's icons (the chat's emoticon button), which res/Zelk.rc names.
+bool WriteIcons();
