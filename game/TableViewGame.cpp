@@ -178,7 +178,9 @@ void CTableView::OnGameEnd(const GameResultRecord& result)
         m_cards.SetHandHidden(seat, false);
         m_cards.RepaintHand(seat);
         record.Chairs[chair].Rewards = result.HalfRewards[chair];
-        m_seats.GetPlate(seat).Rewards = result.HalfRewards[chair];
+        SeatPlate& plate = m_seats.GetPlate(seat);
+        plate.Rewards = result.HalfRewards[chair];
+        plate.Score = result.ScoreChanges[chair];  // shown until the next game is prepared
         m_seats.RepaintPlate(seat);
     }
     PlaySound(SND_GAME_END, 1);

@@ -163,7 +163,13 @@ TEST_F(TablePanelsViewTest, GameEndShowsTheResultOverTheViewAndItsOkPreparesTheN
 {
     GameResultRecord result = {};
     result.BaseScore = 5;
+    result.ScoreChanges[1] = -12;
+    result.HalfRewards[1] = 3;
     view.OnGameEnd(result);
+    // The plates keep the game's score and rewards.
+    EXPECT_EQ(view.GetSeats().GetPlate(SEAT_LEFT).Score, -12);
+    EXPECT_EQ(view.GetSeats().GetPlate(SEAT_LEFT).Rewards, 3);
+    EXPECT_EQ(view.GetSeats().GetPlate(SEAT_OWN).Score, 0);
     CResultDlg& box = view.GetResultDialog();
     ASSERT_TRUE(box.IsShown());
     ASSERT_TRUE(box.m_hWnd);
