@@ -2,11 +2,14 @@
 // shown, players dropping out, and a looker-on's watched hand and look button.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "framework/GameMessages.h"
+#include "framework/GameNotifications.h"
 #include "game/GameSounds.h"
+#include "game/ZelkNotifyHandler.h"
 #include "game/TableButtons.h"
 #include "game/TableTimers.h"
 #include "net/PvkTextField.h"
@@ -338,6 +341,30 @@ TEST_F(TableNoticesTest, LookButtonAsksOncePerFifteenSeconds)
     Backs(SEAT_OWN, 0);
     view.OnAskLook();
     EXPECT_EQ(connection.Count(REQ_LOOK_ASK), 2);
+}
+
+TEST_F(TableNoticesTest, GameNotificationsReachTheTableViewOfTheMainFrame)
+{
+    const int reject = 0;
+    CZelkNotifyHandler handler(app.m_state, reject);
+    Deal({3, 4}, SEAT_RIGHT, false);
+    const PassNotice pass{0, kRightChair, kLeftChair, 0};
+    ASSERT_TRUE(handler.Dispatch(NTF_PASSED, reinterpret_cast<const uint8_t*>(&pass), sizeof pass));
+    EXPECT_EQ(view.GetTurnSeat(), SEAT_LEFT);
+    // The framework's QR notice and the game's phone link.
+    std::vector<uint8_t> qr(32 + 6, 0);
+    qr[0] = 1;
+    std::memcpy(qr.data() + 32, "HELLO", 5);
+    handler.Dispatch(NTF_SHOW_QRCODE, qr.data(), static_cast<int>(qr.size()));
+    EXPECT_TRUE(view.GetQrPanel().GetCode().IsValid());
+    const std::string link = "https://m.example.org/app";
+    std::vector<uint8_t> phone(4 + link.size());
+    const int32_t length = static_cast<int32_t>(link.size());
+    std::memcpy(phone.data(), &length, 4);
+    std::memcpy(phone.data() + 4, link.data(), link.size());
+    handler.Dispatch(NTF_PHONE_LINK, phone.data(), static_cast<int>(phone.size()));
+    view.OnOpenPhoneLink();
+    EXPECT_EQ(app.opened, std::vector<std::string>{link});
 }
 
 }  // namespace
