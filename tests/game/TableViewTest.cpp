@@ -156,6 +156,7 @@ TEST_F(TableViewTest, CorrectedThrowIsSentOnceThenTheTableIsFetched)
         {"corrected, then accepted", {9}, true, 2, 0},
         {"corrected again", {9}, false, 2, 1},
         {"cards I do not hold", {11}, false, 1, 1},
+        {"partly cards I do not hold", {9, 11}, false, 1, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -166,10 +167,13 @@ TEST_F(TableViewTest, CorrectedThrowIsSentOnceThenTheTableIsFetched)
         TablePlay({4}, CT_SINGLE, 1);
         Select({5});
         AnswerCorrection(row.correction);
-        // The first answer corrects; the corrected throw is accepted, or corrected again.
+        // The first answer corrects; the corrected throw is accepted, or corrected again. A
+        // client that kept answering corrections is cut off after a few, to fail, not hang.
         int sentThrows = 0;
         connection.m_before = [&](uint32_t id) {
-            if (id == REQ_THROW_CARDS && ++sentThrows == 2 && row.answerOkAfter) AnswerThrow(ThrowReply{2, 0, 0, {}});
+            if (id != REQ_THROW_CARDS) return;
+            ++sentThrows;
+            if ((sentThrows == 2 && row.answerOkAfter) || sentThrows == 4) AnswerThrow(ThrowReply{2, 0, 0, {}});
         };
         view.OnPlay();
         connection.m_before = nullptr;
@@ -254,19 +258,54 @@ TEST_F(TableViewTest, ChooserReadingIsSentAsChosenAndAutomaticThrowsNever)
 
 TEST_F(TableViewTest, NoSecondThrowWhileOneWaitsForItsReply)
 {
-    Deal({3, 9, 12}, SEAT_OWN, false);
-    TablePlay({4}, CT_SINGLE, 1);
-    view.GetCardArea().SetAutoPlay(true);
-    view.GetSeats().SetCountdown(0);
-    AnswerThrow(ThrowReply{2, 0, 0, {}});
-    // The clock ticks while the reply is awaited; automatic play must not throw again.
-    connection.m_before = [&](uint32_t id) {
-        if (id == REQ_THROW_CARDS && Throws().size() < 3) view.OnTimer(TIMER_TABLE_CLOCK);
-    };
-    view.OnTimer(TIMER_TABLE_CLOCK);
-    connection.m_before = nullptr;
-    EXPECT_EQ(Throws().size(), 1u);
-    EXPECT_EQ(view.GetCardArea().CountHand(SEAT_OWN), 2);
+    // Automatic play throws; while the reply is awaited the clock ticks, or the play button is
+    // pressed on the selection still shown.
+    for (const bool press : {false, true}) {
+        SCOPED_TRACE(press ? "play pressed" : "clock tick");
+        connection.m_sent.clear();
+        Deal({3, 9, 12}, SEAT_OWN, false);
+        TablePlay({4}, CT_SINGLE, 1);
+        view.GetCardArea().SetAutoPlay(true);
+        view.GetSeats().SetCountdown(0);
+        AnswerThrow(ThrowReply{2, 0, 0, {}});
+        int waits = 0;  // a client that throws inside the wait is stopped after a few
+        connection.m_before = [&](uint32_t id) {
+            if (id != REQ_THROW_CARDS || ++waits > 3) return;
+            if (press) view.OnPlay();
+            else view.OnTimer(TIMER_TABLE_CLOCK);
+        };
+        view.OnTimer(TIMER_TABLE_CLOCK);
+        connection.m_before = nullptr;
+        EXPECT_EQ(Throws().size(), 1u);
+        EXPECT_EQ(view.GetCardArea().CountHand(SEAT_OWN), 2);
+    }
+}
+
+// My own throw over my partner's straight, which automatic play would pass, waits for its
+// reply while the clock ticks (or my time runs out): no pass goes out meanwhile.
+TEST_F(TableViewTest, NoPassWhileMyThrowWaitsForItsReply)
+{
+    for (const int countdown : {0, 1}) {
+        SCOPED_TRACE(countdown ? "the tick that runs my time out" : "a tick after my time ran out");
+        connection.m_sent.clear();
+        app.m_state.GetRecord().Chairs[1].Side = 0;  // chair 1 is my partner
+        Deal({5, 6, 7, 8, BIG_JOKER_VALUE, 12}, SEAT_OWN, false);
+        TablePlay({3, 4, 5, 6, 7}, CT_STRAIGHT, 1);
+        view.GetCardArea().SetAutoPlay(true);
+        Select({5, 6, 7, 8, BIG_JOKER_VALUE});
+        AnswerThrow(ThrowReply{2, 0, 0, {}});
+        connection.m_answers[REQ_PASS] = {RC_OK, CRecordingConnection::ToBytes(PassReply{2, 0})};
+        connection.m_before = [&](uint32_t id) {
+            if (id != REQ_THROW_CARDS) return;
+            view.GetSeats().SetCountdown(countdown);
+            view.OnTimer(TIMER_TABLE_CLOCK);
+        };
+        view.OnPlay();
+        connection.m_before = nullptr;
+        EXPECT_EQ(Throws().size(), 1u);
+        EXPECT_EQ(connection.Count(REQ_PASS), 0);
+        EXPECT_EQ(view.GetCardArea().CountHand(SEAT_OWN), 1);
+    }
 }
 
 TEST_F(TableViewTest, PlayForAbsentWaitsByTheChairsBetweenAndAsksUntilAnswered)
@@ -382,7 +421,17 @@ TEST_F(TableViewTest, StartLimitEndsWithAStartOrAGameAndClosesOnlyTheMainWindow)
     EXPECT_EQ(timers.Sets(TIMER_START_WAIT), 1);
     EXPECT_NE(std::find(timers.calls.begin(), timers.calls.end(), "set 14 30000"), timers.calls.end());
 
+    // Start pressed within the limit: the client stays, even when the timer's message was on
+    // its way already.
+    view.OnStart();
+    EXPECT_EQ(connection.Count(REQ_START_GAME), 1);
+    EXPECT_EQ(view.GetStartWaitTimer(), 0u);
+    view.OnTimer(TIMER_START_WAIT);
+    PumpPending();
+    EXPECT_EQ(frame.closes, 0);
+
     // Nobody pressed start: the main window closes, the view is left to it.
+    view.SendMessage(WM_GAME_ENTERED);
     view.OnTimer(TIMER_START_WAIT);
     PumpPending();
     EXPECT_EQ(frame.closes, 1);
@@ -396,7 +445,7 @@ TEST_F(TableViewTest, StartLimitEndsWithAStartOrAGameAndClosesOnlyTheMainWindow)
     timers.calls.clear();
     view.OnStart();
     EXPECT_FALSE(view.GetResultDialog().IsShown());
-    EXPECT_EQ(connection.Count(REQ_START_GAME), 1);
+    EXPECT_EQ(connection.Count(REQ_START_GAME), 2);
     EXPECT_FALSE(Visible(IDC_TABLE_START));
     EXPECT_EQ(timers.Sets(TIMER_START_WAIT), 0);
     EXPECT_EQ(view.GetStartWaitTimer(), 0u);
@@ -407,6 +456,13 @@ TEST_F(TableViewTest, StartLimitEndsWithAStartOrAGameAndClosesOnlyTheMainWindow)
     view.OnGameStart();
     EXPECT_EQ(view.GetStartWaitTimer(), 0u);
     EXPECT_NE(std::find(timers.calls.begin(), timers.calls.end(), "kill 14"), timers.calls.end());
+    view.OnTimer(TIMER_START_WAIT);
+    PumpPending();
+    EXPECT_EQ(frame.closes, 1);
+
+    // A limit armed while the game runs does not end it.
+    view.SendMessage(WM_RESULT_CLOSED);
+    ASSERT_NE(view.GetStartWaitTimer(), 0u);
     view.OnTimer(TIMER_START_WAIT);
     PumpPending();
     EXPECT_EQ(frame.closes, 1);
