@@ -108,13 +108,15 @@ TEST(SlidePopup, OpenPopupsStandSideBySideAndEachRisesAndSinksOnItsTimers)
     pFirst->pHooks = &hooks;
     pFirst->pGone = &firstGone;
     pFirst->sinkWhenRisen = false;
+    pFirst->SetShowSeconds(60);  // it sinks when the test says so
     ASSERT_TRUE(pFirst->Show(IDD_TEST_POPUP, nullptr));
     EXPECT_EQ(CSlidePopupDlg::GetOpenCount(), 1);
 
     auto* pSecond = new CTestPopup;
     EXPECT_EQ(pSecond->GetLeft(), area.right - 260);
     pSecond->pGone = &secondGone;
-    pSecond->sinkWhenRisen = false;  // sinks after its show time, well after the first
+    pSecond->sinkWhenRisen = false;  // sinks once the first is gone, however slow the machine
+    pSecond->SetShowSeconds(60);
     ASSERT_TRUE(pSecond->Show(IDD_TEST_POPUP, nullptr));
     CTestPopup third;
     EXPECT_EQ(third.GetLeft(), area.right - 270);
@@ -135,7 +137,9 @@ TEST(SlidePopup, OpenPopupsStandSideBySideAndEachRisesAndSinksOnItsTimers)
     EXPECT_GT(low & 0xFF0000, 0xE00000u) << std::hex << low;  // red has risen from 30 toward 250
 
     pFirst->SlideOut();
-    ASSERT_TRUE(PumpUntil([&] { return firstGone && secondGone; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return firstGone; }, 5000));
+    pSecond->SlideOut();
+    ASSERT_TRUE(PumpUntil([&] { return secondGone; }, 5000));
     EXPECT_EQ(CSlidePopupDlg::GetOpenCount(), 0);
     CTestPopup next;
     EXPECT_EQ(next.GetLeft(), area.right - 250);

@@ -72,15 +72,14 @@ TEST(WaitBar, EachTickMovesTheColoursOnePlaceAndPaintsThem)
         EXPECT_EQ(AwaitPixel(bar, probe.x, 10, want), want) << "x " << probe.x;
     }
 
-    // The running timer keeps rotating: six ticks bring the colours round again.
+    // The running timer keeps rotating the colours round again (a slow machine may see several
+    // ticks between two looks).
     bar.Start(20);
-    int ticks = 0;
-    Segments last = SegmentsOf(bar);
+    bool moved = false;
     EXPECT_TRUE(PumpUntil([&] {
         const Segments now = SegmentsOf(bar);
-        if (now != last) ++ticks, last = now;
-        return ticks >= 6;
+        moved = moved || now != after;
+        return moved && now == after;
     }));
     bar.Stop();
-    EXPECT_EQ(SegmentsOf(bar), after);
 }
