@@ -109,9 +109,9 @@ TEST_F(TablePanelsViewTest, QrCodeOfTheServerIsMadeButShownOnlyByItsButton)
     view.OnShowQrCode(body.data(), static_cast<int>(body.size()));
     EXPECT_FALSE(view.GetQrPanel().GetCode().IsValid());
     // A text of a version-1 code (21 modules) is a picture of 168 x 168 pixels; a text that runs
-    // to the end of the body ends there.
-    body = QrBody(1, "HELLO", false);
-    view.OnShowQrCode(body.data(), static_cast<int>(body.size()));
+    // to the end of the body ends there, whatever lies beyond.
+    body = QrBody(1, "HELLO" + std::string(60, 'x'), false);
+    view.OnShowQrCode(body.data(), 32 + 5);
     ASSERT_TRUE(view.GetQrPanel().GetCode().IsValid());
     EXPECT_EQ(view.GetQrPanel().GetCode().GetWidth(), 168);
     EXPECT_EQ(view.GetQrPanel().GetCode().GetHeight(), 168);
