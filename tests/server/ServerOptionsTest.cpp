@@ -24,6 +24,7 @@ TEST(ServerOptions, CommandLineTable)
         {{"zelk_server", "--key", kTestMessageKeyHex, "--max-clients", "0"}, false, 0},
         {{"zelk_server", "--key", kTestMessageKeyHex, "--idle-timeout", ""}, false, 0},
         {{"zelk_server", "--key", kTestMessageKeyHex, "--idle-timeout", "-5"}, false, 0},
+        {{"zelk_server", "--key", kTestMessageKeyHex, "--game-plays", "0"}, false, 0},
     };
     for (const Case& c : cases) {
         ServerOptions options;
@@ -46,8 +47,10 @@ TEST(ServerOptions, CommandLineTable)
 
     ServerOptions limits;
     const char* limited[] = {"zelk_server", "--max-clients", "3", "--key", kTestMessageKeyHex, "--idle-timeout", "250",
-                             "--test-hooks"};
-    ASSERT_TRUE(ParseServerOptions(8, limited, limits, error)) << error;
+                             "--test-hooks", "--game-plays", "12"};
+    ASSERT_TRUE(ParseServerOptions(10, limited, limits, error)) << error;
+    EXPECT_EQ(limits.gamePlays, 12);
+    EXPECT_EQ(version.gamePlays, 0);
     EXPECT_EQ(limits.maxClients, 3);
     EXPECT_EQ(limits.idleTimeoutMs, 250);
     EXPECT_TRUE(limits.testHooks);

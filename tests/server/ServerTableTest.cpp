@@ -353,3 +353,27 @@ TEST_F(PlayerTable, LookersSeeTheHandOnlyWithPermission)
     m_table.SetLookPermission(0, 8100, false);
     EXPECT_FALSE(m_table.IsLookAllowed(0, 8100));
 }
+
+// A play limit ends each game after that many plays with a settled result, and the next game
+// counts its plays afresh.
+TEST(ServerTable, APlayLimitEndsEachGameSettledAsItStands)
+{
+    for (const int limit : {1, 7}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        CRecordingSink sink;
+        CServerTable table(kTable, 5, sink, 0, limit);
+        ASSERT_EQ(table.AddBots(3, false), 3);
+        for (int game = 1; game <= 2; ++game) {
+            RunBots(table, game);
+            ASSERT_EQ(table.GetGamesPlayed(), game) << "the game does not end";
+            const GameResultRecord& result = table.GetLastResult();
+            EXPECT_EQ(result.ScoreChanges[0] + result.ScoreChanges[1] + result.ScoreChanges[2], 0);
+            int left = 0;
+            for (const auto& hand : result.Hands) left += CountCardsInList(hand, RECORD_HAND_SLOTS);
+            EXPECT_GT(left, 2 * 36) << "the game went on past its limit";
+        }
+        const size_t plays = sink.To(0, NTF_CARDS_THROWN).size() + sink.To(0, NTF_PASSED).size() +
+                             sink.To(0, REQ_GIVE_UP_JOKERS).size();
+        EXPECT_EQ(plays, size_t(2 * limit));
+    }
+}

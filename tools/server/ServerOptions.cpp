@@ -40,11 +40,12 @@ bool ParseServerOptions(int argc, const char* const* argv, ServerOptions& option
                 return false;
             }
         } else if (name == "--seed" || name == "--bots" || name == "--bot-delay" || name == "--max-clients" ||
-                   name == "--idle-timeout") {
+                   name == "--idle-timeout" || name == "--game-plays") {
             char* end = nullptr;
             const unsigned long number = std::strtoul(value, &end, 10);
             if (*end != '\0' || *value == '-' || *value == '\0' || (name == "--bots" && number > 3) ||
-                ((name == "--max-clients" || name == "--idle-timeout") && number == 0) || number > 0x7fffffffUL) {
+                ((name == "--max-clients" || name == "--idle-timeout" || name == "--game-plays") && number == 0) ||
+                number > 0x7fffffffUL) {
                 error = "bad value of " + name;
                 return false;
             }
@@ -57,6 +58,8 @@ bool ParseServerOptions(int argc, const char* const* argv, ServerOptions& option
                 options.maxClients = static_cast<int>(number);
             } else if (name == "--idle-timeout") {
                 options.idleTimeoutMs = static_cast<int>(number);
+            } else if (name == "--game-plays") {
+                options.gamePlays = static_cast<int>(number);
             } else {
                 options.botDelayMs = static_cast<int>(number);
             }

@@ -11,6 +11,9 @@
 //   --idle-timeout MS  a connection not at a table is closed after MS without a message
 //                  (default 60000)
 //   --test-hooks   answers the test-only requests (scripted replies, kept bodies, bots)
+//   --game-plays N with --test-hooks only: a game ends after N plays (throws, passes,
+//                  give-ups), settled as it stands, so that a game of the clients' automatic
+//                  play takes seconds
 #include <cstdint>
 #include <string>
 
@@ -31,6 +34,7 @@ struct ServerOptions {
     int maxClients = 64;
     int idleTimeoutMs = 60000;
     bool testHooks = false;
+    int gamePlays = 0;  // 0: a game ends when it is decided
 };
 
 bool ParseServerOptions(int argc, const char* const* argv, ServerOptions& options, std::string& error);

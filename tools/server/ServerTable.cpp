@@ -42,8 +42,8 @@ void HideBottomCards(GameStartRecord& start, int chair, int banker)
 
 }  // namespace
 
-CServerTable::CServerTable(int tableNo, uint32_t seed, ITableSink& sink, uint32_t botDelayMs)
-    : m_tableNo(tableNo), m_sink(sink), m_botDelayMs(botDelayMs),
+CServerTable::CServerTable(int tableNo, uint32_t seed, ITableSink& sink, uint32_t botDelayMs, int playLimit)
+    : m_tableNo(tableNo), m_sink(sink), m_botDelayMs(botDelayMs), m_playLimit(playLimit),
       m_engine(std::make_unique<CZelkTableModel>(EngineParams(tableNo)))
 {
     m_engine->SetRandomSeed(seed);
@@ -173,6 +173,7 @@ void CServerTable::TryStartGame()
     }
     int refused = -1;
     if (m_engine->StartGame(refused, StartParams()) != 1) return;
+    m_plays = 0;
     const int banker = m_engine->GetBanker();
     for (int chair = 0; chair < ZELK_CHAIRS; ++chair) {
         m_seats[chair].ready = false;
@@ -234,7 +235,7 @@ ThrowReply CServerTable::PlayThrow(int chair, const CardId* cards, uint32_t type
     notice.NextChair = over ? m_engine->GetNextChair(chair) : AdvanceTurn(newRound);
     notice.NewRound = newRound ? 1 : 0;
     PushToTable(NTF_CARDS_THROWN, &notice, sizeof notice, onBehalf ? -1 : chair);
-    if (over) {
+    if (over || ReachesPlayLimit()) {
         EndGame();
     } else {
         ArmBots();
@@ -250,7 +251,8 @@ PassReply CServerTable::PlayPass(int chair, bool onBehalf)
     notice.NextChair = AdvanceTurn(newRound);
     notice.NewRound = newRound ? 1 : 0;
     PushToTable(NTF_PASSED, &notice, sizeof notice, onBehalf ? -1 : chair);
-    ArmBots();
+    if (ReachesPlayLimit()) EndGame();
+    else ArmBots();
     return PassReply{notice.NextChair, notice.NewRound};
 }
 
@@ -292,11 +294,16 @@ void CServerTable::GiveUpJokers(int chair, const GiveUpJokersBody& body)
     bool newRound = false;
     relayed.NextChair = over ? m_engine->GetNextChair(chair) : AdvanceTurn(newRound);
     PushToTable(REQ_GIVE_UP_JOKERS, &relayed, sizeof relayed, -1);
-    if (over) {
+    if (over || ReachesPlayLimit()) {
         EndGame();
     } else {
         ArmBots();
     }
+}
+
+bool CServerTable::ReachesPlayLimit()
+{
+    return m_playLimit > 0 && ++m_plays >= m_playLimit;
 }
 
 void CServerTable::EndGame()

@@ -17,7 +17,8 @@ constexpr int BOT_USER_BASE = 90000;  // a bot's user id: base + table * 10 + ch
 
 class CServerTable {
 public:
-    CServerTable(int tableNo, uint32_t seed, ITableSink& sink, uint32_t botDelayMs);
+    // playLimit: a game ends after that many plays, settled as it stands (0: when decided).
+    CServerTable(int tableNo, uint32_t seed, ITableSink& sink, uint32_t botDelayMs, int playLimit = 0);
     ~CServerTable();
 
     int GetTableNo() const { return m_tableNo; }
@@ -72,6 +73,8 @@ private:
     // After a throw or pass: the next chair, the new round, the turn's clock.
     int AdvanceTurn(bool& newRound);
     void EndGame();
+    // Counts a play that did not end the game; true when it reaches the play limit.
+    bool ReachesPlayLimit();
     void AbortGame(int leaver);
     void RemoveSeat(int chair);
     void ArmBots();
@@ -88,6 +91,8 @@ private:
     int m_tableNo;
     ITableSink& m_sink;
     uint32_t m_botDelayMs;
+    int m_playLimit;
+    int m_plays = 0;  // of the running game
     std::unique_ptr<CZelkTableModel> m_engine;
     SeatState m_seats[ZELK_CHAIRS];
     bool m_botWaiting = false;  // a bot has the turn

@@ -198,6 +198,12 @@ bool CTestGameServer::IsEntered(const Client& client)
     return client.entered;
 }
 
+int32_t CTestGameServer::SenderId(const Client& client)
+{
+    CPvkAutoLock lock(&m_lock);
+    return client.entered ? client.user.userId : 0;
+}
+
 void CTestGameServer::Serve(Client& client)
 {
     if (!ReadGreeting(client)) return;
@@ -211,8 +217,9 @@ void CTestGameServer::Serve(Client& client)
                                                      : "connection closed");
             return;
         }
-        Log("request %u seq %u length %u%s", request.id, request.sequence, static_cast<unsigned>(request.data.size()),
-            request.responseExpected ? " awaited" : "");
+        // The sender's user once it is at a table, so that a test tells the clients apart.
+        Log("request %u seq %u length %u%s from %d", request.id, request.sequence,
+            static_cast<unsigned>(request.data.size()), request.responseExpected ? " awaited" : "", SenderId(client));
         uint32_t code = RC_UNSUPPORTED;
         Body body;
         Handle(client, request, code, body);

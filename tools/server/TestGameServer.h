@@ -76,6 +76,8 @@ private:
     void Refuse(Client& client);
     // Whether the client is at a table now (its place changes on other threads).
     bool IsEntered(const Client& client);
+    // The user id the client entered with; 0 before.
+    int32_t SenderId(const Client& client);
     // Handles one request; an awaited one gets its code and body for Reply.
     void Handle(Client& client, const WireMessage& request, uint32_t& code, Body& body);
     void Reply(Client& client, const WireMessage& request, uint32_t code, Body body);
@@ -108,6 +110,8 @@ private:
     // A player's client leaving the table; true when the player stays seated, offline.
     bool LeaveGameTable(Client& client);
     CServerTable* FindTable(int32_t tableNo);
+    // The hands of a game that has just started, for the log.
+    void LogHands(const CServerTable& table);
     void ToPlayer(int table, int chair, uint32_t id, const void* data, uint32_t length) override;
     void ToLookers(int table, int chair, uint32_t id, const void* data, uint32_t length,
                    const std::set<int>* allowed) override;

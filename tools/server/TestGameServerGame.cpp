@@ -15,6 +15,17 @@ namespace {
 
 constexpr DWORD kBotTickMs = 10;
 
+// The card ids of a list, up to its first empty entry, for the log.
+std::string CardText(const int32_t* cards, int slots)
+{
+    std::string text;
+    for (int i = 0; i < slots && cards[i] != NO_CARD; ++i) {
+        if (i > 0) text += ',';
+        text += std::to_string(cards[i]);
+    }
+    return text;
+}
+
 }  // namespace
 
 CServerTable* CTestGameServer::FindTable(int32_t tableNo)
@@ -36,7 +47,9 @@ bool CTestGameServer::SeatInGame(Client& client)
     auto& table = m_tables[client.tableNo];
     if (!table) {
         const uint32_t seed = m_options.seeded ? m_options.seed : GetTickCount() ^ static_cast<uint32_t>(client.tableNo);
-        table = std::make_unique<CServerTable>(client.tableNo, seed, static_cast<ITableSink&>(*this), static_cast<uint32_t>(m_options.botDelayMs));
+        table = std::make_unique<CServerTable>(client.tableNo, seed, static_cast<ITableSink&>(*this),
+                                               static_cast<uint32_t>(m_options.botDelayMs),
+                                               m_options.testHooks ? m_options.gamePlays : 0);
     }
     if (!table->Seat(client.chairNo, client.user.userId)) return false;
     if (m_options.bots > 0 && !table->IsPlaying()) {
@@ -81,7 +94,10 @@ void CTestGameServer::HandleGame(Client& client, const WireMessage& request, uin
     const bool player = !client.lookerOn && table->GetUserId(chair) == client.user.userId;
     switch (request.id) {
     case REQ_START_GAME:
-        if (player) table->Start(chair, ReadBody<SeatAddressBody>(data));
+        if (player && !table->IsPlaying()) {
+            table->Start(chair, ReadBody<SeatAddressBody>(data));
+            if (table->IsPlaying()) LogHands(*table);
+        }
         break;
     case REQ_GET_TABLE_STATE: {
         GameInfoRecord record;
@@ -108,6 +124,10 @@ void CTestGameServer::HandleGame(Client& client, const WireMessage& request, uin
         std::copy(throwRequest.Cards, throwRequest.Cards + count, cards);
         const bool own = static_cast<int>(throwRequest.Head.UserId) == client.user.userId && throwRequest.Head.Chair == chair;
         const ThrowReply reply = own ? table->Throw(chair, cards, throwRequest.Type) : ThrowReply{-1, 0, 0, {}};
+        if (reply.NextChair < 0) {
+            Log("throw of chair %d refused: type 0x%x cards %s", chair, throwRequest.Type,
+                CardText(cards, THROW_SLOTS).c_str());
+        }
         code = RC_OK;
         body = ToBody(reply);
         break;
@@ -176,11 +196,21 @@ void CTestGameServer::HandleGame(Client& client, const WireMessage& request, uin
     }
 }
 
+void CTestGameServer::LogHands(const CServerTable& table)
+{
+    for (int chair = 0; chair < ZELK_CHAIRS; ++chair) {
+        GameInfoRecord record;
+        table.GetInfo(chair, false, record);
+        Log("hand of chair %d at table %d: %s", chair, table.GetTableNo(), CardText(record.OwnHand, RECORD_HAND_SLOTS).c_str());
+    }
+}
+
 void CTestGameServer::ToPlayer(int table, int chair, uint32_t id, const void* data, uint32_t length)
 {
     CPvkAutoLock lock(&m_lock);
     if (Client* seated = FindSeat(table, chair)) {
         seated->sender.Message(id, data, length);
+        Log("pushed %u to chair %d of table %d", id, chair, table);
     }
 }
 
@@ -192,6 +222,7 @@ void CTestGameServer::ToLookers(int table, int chair, uint32_t id, const void* d
         if (!other->entered || !other->lookerOn || other->tableNo != table || other->chairNo != chair) continue;
         if (allowed && !allowed->count(other->user.userId)) continue;
         other->sender.Message(id, data, length);
+        Log("pushed %u to looker-on %d of table %d", id, other->user.userId, table);
     }
 }
 
