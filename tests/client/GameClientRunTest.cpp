@@ -2,16 +2,9 @@
 #include "framework/GameRequests.h"
 #include "game/MainFrame.h"
 #include "res/ZelkRes.h"
+#include "tests/client/GameClientRun.h"
 #include "tests/mfc/TestPump.h"
-#include "tests/startup/ClientRun.h"
 #include "tools/snap/WindowCapture.h"
-
-class GameClientRun : public ClientRun {
-protected:
-    GameClientRun() : ClientRun("Zelk.exe") {}
-
-    HWND GameWindow() { return reinterpret_cast<HWND>(static_cast<uintptr_t>(WaitHall("game-window").Number("wnd"))); }
-};
 
 // The game client enters the table with its panes laid out: the operation pane's buttons in
 // the right-hand column beside the table's, the advert pane's tab strip and the chat pane's log. Its leave button closes it in order, and the

@@ -1,0 +1,45 @@
+// Whole games played by the clients' automatic play, as processes: one client against the
+// server's bots, game after game, and three clients at one table.
+#include "framework/GameRequests.h"
+#include "rules/protocol/ZelkRequests.h"
+#include "tests/client/GameClientRun.h"
+#include "tests/mfc/TestPump.h"
+
+// The client plays each game to its end by automatic play, and the next one after it, without
+// a throw or pass the server refused (a refused one makes the client fetch the table again).
+TEST_F(GameClientRun, PlaysGamesInARowAgainstBotsByAutomaticPlay)
+{
+    StartServer("--bot-delay 20 --game-plays 15");
+    StartHall();
+    HWND frame = GameWindow();
+    ASSERT_TRUE(PumpUntil([&] { return ServerRequests(REQ_ENTER_GAME) == 1; }, kRunWaitMs));
+    for (int game = 1; game <= 2; ++game) {
+        SCOPED_TRACE("game " + std::to_string(game));
+        const int throws = RequestsFrom(REQ_THROW_CARDS, kOwnUser);
+        ASSERT_NO_FATAL_FAILURE(PlayWholeGame({{frame, 0}}, game));
+        EXPECT_GT(RequestsFrom(REQ_THROW_CARDS, kOwnUser), throws) << "the client threw nothing itself";
+    }
+    EXPECT_EQ(RequestsFrom(REQ_GET_TABLE_STATE, kOwnUser), 0);
+}
+
+// Three clients at one table, each from a hall of its own, play a game to its end, every one
+// by its own automatic play: no bot takes part, and none of them needed the table fetched again.
+TEST_F(GameClientRun, ThreeClientsPlayAGameTogetherByAutomaticPlay)
+{
+    StartServer("--bots 0 --game-plays 9");
+    StartHall();
+    std::vector<TablePlayer> players = {{GameWindow(), 0}};
+    for (int chair = 1; chair <= 2; ++chair) {
+        const TableClient& client = AddClient(kOwnUser + chair, "--chair " + std::to_string(chair));
+        players.push_back({GameWindowOf(client.hall), chair});
+    }
+    ASSERT_TRUE(PumpUntil([&] { return ServerRequests(REQ_ENTER_GAME) == 3; }, kRunWaitMs));
+    ASSERT_NO_FATAL_FAILURE(PlayWholeGame(players, 1));
+    int throws = 0;
+    for (int chair = 0; chair <= 2; ++chair) {
+        throws += RequestsFrom(REQ_THROW_CARDS, kOwnUser + chair);
+        EXPECT_EQ(RequestsFrom(REQ_GET_TABLE_STATE, kOwnUser + chair), 0) << "chair " << chair;
+    }
+    // Three players' turns of every round: at least the cards of the one who went out.
+    EXPECT_GE(throws, 1);
+}
