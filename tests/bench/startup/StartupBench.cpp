@@ -20,6 +20,7 @@
 #include "rules/protocol/HallLink.h"
 #include "tests/TestKey.h"
 #include "tools/hall/HallProcess.h"
+#include "tools/snap/WindowCapture.h"
 #include "tools/server/ServerProcess.h"
 
 namespace {
@@ -36,21 +37,6 @@ constexpr UINT kListAnswerMs = 1000;
 DWORD Now()
 {
     return GetTickCount();
-}
-
-struct WindowSearch {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK FindVisibleTopLevel(HWND wnd, LPARAM context)
-{
-    auto* search = reinterpret_cast<WindowSearch*>(context);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    if (pid != search->pid || !IsWindowVisible(wnd)) return TRUE;
-    search->found = wnd;
-    return FALSE;
 }
 
 struct ListSearch {
@@ -158,16 +144,13 @@ public:
             std::printf("cannot start %s (%lu)\n", program.c_str(), GetLastError());
             return false;
         }
-        WindowSearch search{process.dwProcessId, nullptr};
-        const bool shown = WaitFor(
-            [&] {
-                EnumWindows(FindVisibleTopLevel, reinterpret_cast<LPARAM>(&search));
-                return search.found != nullptr;
-            },
-            kStartLimitMs);
+        HWND window = nullptr;
+        const auto found = [&] { return (window = FindMainWindow(process.dwProcessId)) != nullptr; };
+        const bool shown = WaitFor(found, kStartLimitMs);
         times.total = Now() - start;
-        if (shown) PostMessageA(search.found, WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(process.hProcess, kCloseLimitMs) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
+        if (shown) PostMessageA(window, WM_CLOSE, 0, 0);
+        if (WaitForSingleObject(process.hProcess, kCloseLimitMs) != WAIT_OBJECT_0)
+            TerminateProcess(process.hProcess, 1);
         CloseHandle(process.hProcess);
         CloseHandle(process.hThread);
         if (!shown) std::printf("the bare window did not show\n");
@@ -193,7 +176,8 @@ public:
         const bool shown = WaitFor(
             [&] {
                 const std::vector<LogEvent> events = hall.Events();
-                if (!FindLogEvent(events, "client-starting", starting) || !FindLogEvent(events, "game-window", announced))
+                if (!FindLogEvent(events, "client-starting", starting) ||
+                    !FindLogEvent(events, "game-window", announced))
                     return false;
                 frame = reinterpret_cast<HWND>(static_cast<uintptr_t>(announced.Number("wnd")));
                 ListSearch search{0};
