@@ -165,9 +165,6 @@ protected:
     void OnInitialUpdate() override;
     void OnDraw(CDC* dc) override;
 
-    // A start of mine, told as the server would tell a start of another player: chat line and
-    // ready mark.
-    virtual void AnnounceStart(const SeatAddress& seat);
     // The user-interface thread holds a picture on screen this long; nothing else is handled
     // meanwhile.
     virtual void HoldPicture(DWORD ms);

@@ -7,6 +7,7 @@
 #include "game/GameSounds.h"
 #include "game/TableButtons.h"
 #include "game/ZelkConnection.h"
+#include "game/ZelkNotifyHandler.h"
 #include "net/PvkTextField.h"
 #include "rules/Cards.h"
 #include "rules/protocol/TableStatusBits.h"
@@ -89,11 +90,6 @@ void CTableView::RefreshGameInfo()
     if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_CLOSE);
 }
 
-void CTableView::AnnounceStart(const SeatAddress& seat)
-{
-    m_seats.MarkReady(seat.chairNo);
-}
-
 void CTableView::OnStart()
 {
     // Pressing start answers the start limit; no new one is armed until the next game ends.
@@ -114,7 +110,9 @@ void CTableView::OnStart()
         PlaySound(SND_CLICK, 0);
         ShowButton(IDC_TABLE_START, false);
         m_seats.GetPlate(SEAT_OWN).Ready = true;
-        AnnounceStart(body.seat);
+        // My start is told as the server tells another player's: chat line and ready mark.
+        if (auto* handler = dynamic_cast<CZelkNotifyHandler*>(app->GetNotifyHandler()))
+            handler->OnPlayerStarted(reinterpret_cast<const uint8_t*>(&body), sizeof body);
         return;
     }
     int countdown = 0;

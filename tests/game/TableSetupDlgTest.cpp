@@ -16,6 +16,7 @@ public:
     int closes = 0;
 
 protected:
+    void PostNcDestroy() override {}  // the test owns the frame
     void OnClose() { ++closes; }
     DECLARE_MESSAGE_MAP()
 };

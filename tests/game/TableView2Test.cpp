@@ -16,8 +16,12 @@ constexpr int kWidth = 900, kHeight = 140;
 constexpr COLORREF FILL = RGB(255, 0, 255);
 constexpr DWORD FILL_RGB = 0xff00ff;
 
-// The pane owned by the test.
+// The pane and its frame, owned by the test.
 class CTestTableView2 : public CTableView2 {
+protected:
+    void PostNcDestroy() override {}
+};
+class CTestFrame : public CGameFrameWnd {
 protected:
     void PostNcDestroy() override {}
 };
@@ -60,7 +64,7 @@ protected:
         }
     }
 
-    CGameFrameWnd frame;
+    CTestFrame frame;
     CTestTableView2 pane;
 };
 

@@ -10,6 +10,7 @@
 #include "framework/GameFrameWnd.h"
 #include "game/GameAppParts.h"
 #include "game/TableView.h"
+#include "game/ZelkNotifyHandler.h"
 #include "rules/Cards.h"
 #include "rules/protocol/TableStatusBits.h"
 #include "tests/game/RecordingConnection.h"
@@ -48,6 +49,7 @@ public:
     void SetSilence(bool on) override { silence = on; }
     COLORREF GetBankerColor() const override { return bankerColor; }
     CGameConnection* GetConnection() override { return connection; }
+    CGameNotifyHandler* GetNotifyHandler() override { return &notifications; }
     void PlaySound(UINT id, DWORD) override { sounds.push_back(id); }
     int ShowModalBox(const char* text, const char*, const char*, int&, int, int, int, BOOL, BOOL) override
     {
@@ -60,6 +62,8 @@ public:
     int Played(UINT id) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), id)); }
 
     CZelkConnection* connection = nullptr;
+    const int rejectLookAsks = 0;
+    CZelkNotifyHandler notifications{m_state, rejectLookAsks};
     bool silence = false;
     COLORREF bankerColor = RGB(200, 0, 0);
     int disconnects = 0;
@@ -69,14 +73,26 @@ public:
     std::vector<std::string> opened;
 };
 
-// The main frame: its table pane, and the closes it receives.
+// The chat pane: the starts it is told of.
+class CStartsChat : public CGameChatHooks, public IZelkChatEvents {
+public:
+    std::vector<int> started;
+    void ShowRoundBanner() override {}
+    void ShowPlayerStarted(int userId) override { started.push_back(userId); }
+    void ShowLookPermission(const LookPermissionBody&) override {}
+};
+
+// The main frame: its table and chat panes, and the closes it receives.
 class CTableFrame : public CGameFrameWnd {
 public:
     CTableView* table = nullptr;
+    CStartsChat chat;
     int closes = 0;
     CGameTableHooks* GetTableView() override { return table; }
+    CGameChatHooks* GetChatView() override { return &chat; }
 
 protected:
+    void PostNcDestroy() override {}  // a member of the test, never deleted by its window
     void OnClose() { ++closes; }
     DECLARE_MESSAGE_MAP()
 };

@@ -343,6 +343,22 @@ TEST_F(TableNoticesTest, LookButtonAsksOncePerFifteenSeconds)
     EXPECT_EQ(connection.Count(REQ_LOOK_ASK), 2);
 }
 
+TEST_F(TableNoticesTest, MyStartIsToldAsTheServerTellsAnotherPlayersStart)
+{
+    app.m_state.GetRecord().Status = 0;
+    view.SendMessage(WM_GAME_ENTERED);
+    view.OnStart();
+    ASSERT_EQ(connection.Count(REQ_START_GAME), 1);
+    EXPECT_EQ(frame.chat.started, std::vector<int>{CTestZelkApp::kUserId});
+    EXPECT_TRUE(view.GetSeats().GetPlate(SEAT_OWN).Ready);
+    SeatAddressBody other = {};
+    other.seat.userId = CTestZelkApp::kOtherUserBase + kLeftChair;
+    other.seat.chairNo = kLeftChair;
+    app.notifications.Dispatch(REQ_START_GAME, reinterpret_cast<const uint8_t*>(&other), sizeof other);
+    EXPECT_EQ(frame.chat.started, (std::vector<int>{CTestZelkApp::kUserId, other.seat.userId}));
+    EXPECT_TRUE(view.GetSeats().GetPlate(SEAT_LEFT).Ready);
+}
+
 TEST_F(TableNoticesTest, GameNotificationsReachTheTableViewOfTheMainFrame)
 {
     const int reject = 0;
