@@ -13,6 +13,7 @@
 #include "tests/mfc/TestPump.h"
 #include "tests/server/TestClient.h"
 #include "tests/startup/ClientRun.h"
+#include "tests/startup/PushRun.h"
 #include "tools/server/TestGameServer.h"
 
 namespace {
@@ -20,30 +21,11 @@ namespace {
 constexpr int kPeerUser = kOwnUser + 1;
 constexpr int kNewcomer = kOwnUser + 2;
 
-// A body of length bytes with the text at offset and the words at theirs.
-std::vector<uint8_t> Body(size_t length, size_t textOffset, const std::string& text,
-                          std::initializer_list<std::pair<size_t, int32_t>> words = {})
-{
-    std::vector<uint8_t> body(std::max(length, textOffset + text.size() + 1));
-    std::memcpy(body.data() + textOffset, text.c_str(), text.size());
-    for (const auto& [offset, value] : words) std::memcpy(body.data() + offset, &value, sizeof value);
-    return body;
-}
-
 template <class Record>
 std::vector<uint8_t> Bytes(const Record& record)
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
     return std::vector<uint8_t>(bytes, bytes + sizeof record);
-}
-
-// The test hook's run of pushes: id, length, body, one after the other.
-void AppendPush(std::vector<uint8_t>& run, uint32_t id, const std::vector<uint8_t>& body)
-{
-    const uint32_t head[2] = {id, static_cast<uint32_t>(body.size())};
-    const auto* bytes = reinterpret_cast<const uint8_t*>(head);
-    run.insert(run.end(), bytes, bytes + sizeof head);
-    run.insert(run.end(), body.begin(), body.end());
 }
 
 }  // namespace
@@ -72,14 +54,14 @@ TEST_F(ClientRun, PushedNotificationsReachTheirHandlers)
         const char* chat;  // a chat line holding this, or
         const char* box;   // a box showing this
     } cases[] = {
-        {NTF_SYSTEM_MESSAGE, Body(0, 16, "维护通知"), "【系统】<>维护通知", nullptr},
-        {NTF_TABLE_CHAT, Body(TABLE_CHAT_BODY_SIZE, TABLE_CHAT_TEXT_OFFSET, "桌面公告", {{TABLE_CHAT_TYPE_OFFSET, TABLE_CHAT_SERVER_LINE}}),
+        {NTF_SYSTEM_MESSAGE, NoticeBody(0, 16, "维护通知"), "【系统】<>维护通知", nullptr},
+        {NTF_TABLE_CHAT, NoticeBody(TABLE_CHAT_BODY_SIZE, TABLE_CHAT_TEXT_OFFSET, "桌面公告", {{TABLE_CHAT_TYPE_OFFSET, TABLE_CHAT_SERVER_LINE}}),
          "桌面公告", nullptr},
         {REQ_CHAT, Bytes(relay), "转发的话", nullptr},
         {NTF_PLAYER_ENTERED, Bytes(newcomer), "新来的进入第1桌", nullptr},
-        {NTF_PLAYER_LEFT, Body(PLAYER_LEFT_BODY_SIZE, 8, "", {{0, kNewcomer}, {4, 2}, {PLAYER_LEFT_TABLE_OFFSET, 0}}),
+        {NTF_PLAYER_LEFT, NoticeBody(PLAYER_LEFT_BODY_SIZE, 8, "", {{0, kNewcomer}, {4, 2}, {PLAYER_LEFT_TABLE_OFFSET, 0}}),
          "新来的离开第1桌", nullptr},
-        {NTF_END_MESSAGE, Body(0, 8, "比赛时间已到"), nullptr, "比赛时间已到"},
+        {NTF_END_MESSAGE, NoticeBody(0, 8, "比赛时间已到"), nullptr, "比赛时间已到"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -98,9 +80,9 @@ TEST_F(ClientRun, PushedNotificationsReachTheirHandlers)
     // The result closes the connection; the line pushed right behind it comes from a
     // connection that is gone, and so does its closing: neither shows.
     std::vector<uint8_t> run;
-    AppendPush(run, NTF_SHOW_RESULT, Body(0, 32, "本局成绩已出|https://games.example/r"));
+    AppendPush(run, NTF_SHOW_RESULT, NoticeBody(0, 32, "本局成绩已出|https://games.example/r"));
     AppendPush(run, NTF_TABLE_CHAT,
-               Body(TABLE_CHAT_BODY_SIZE, TABLE_CHAT_TEXT_OFFSET, "迟到的话", {{TABLE_CHAT_TYPE_OFFSET, TABLE_CHAT_SERVER_LINE}}));
+               NoticeBody(TABLE_CHAT_BODY_SIZE, TABLE_CHAT_TEXT_OFFSET, "迟到的话", {{TABLE_CHAT_TYPE_OFFSET, TABLE_CHAT_SERVER_LINE}}));
     WireMessage reply;
     ASSERT_TRUE(peer.Request(REQ_TEST_PUSH, run.data(), static_cast<uint32_t>(run.size()), reply));
     ASSERT_EQ(reply.id, RC_OK);
