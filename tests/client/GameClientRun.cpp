@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr size_t kChatTextRoom = 1 << 16;
+constexpr size_t kTextRoom = 1 << 16;
 
 struct ShownSearch {
     int id;
@@ -38,18 +38,18 @@ BOOL CALLBACK FindRichEdit(HWND child, LPARAM context)
     return FALSE;
 }
 
-struct ResultSearch {
+struct BoxSearch {
     DWORD pid;
+    int controlId;
     HWND found;
 };
 
-BOOL CALLBACK FindResult(HWND wnd, LPARAM context)
+BOOL CALLBACK FindBoxWith(HWND wnd, LPARAM context)
 {
-    auto* search = reinterpret_cast<ResultSearch*>(context);
+    auto* search = reinterpret_cast<BoxSearch*>(context);
     DWORD pid = 0;
     GetWindowThreadProcessId(wnd, &pid);
-    HWND list = GetDlgItem(wnd, IDC_RESULT_LIST);
-    if (pid != search->pid || !IsWindowVisible(wnd) || !list || !GetDlgItem(wnd, IDOK)) return TRUE;
+    if (pid != search->pid || !IsWindowVisible(wnd) || !GetDlgItem(wnd, search->controlId)) return TRUE;
     search->found = wnd;
     return FALSE;
 }
@@ -105,27 +105,42 @@ void GameClientRun::Click(HWND button)
                  reinterpret_cast<LPARAM>(button));
 }
 
+HWND GameClientRun::FindBox(HWND frame, int controlId)
+{
+    BoxSearch search{0, controlId, nullptr};
+    GetWindowThreadProcessId(frame, &search.pid);
+    if (search.pid) EnumWindows(FindBoxWith, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND GameClientRun::WaitBox(HWND frame, int controlId, DWORD timeoutMs)
+{
+    HWND box = nullptr;
+    PumpUntil([&] { return (box = FindBox(frame, controlId)) != nullptr; }, timeoutMs);
+    return box;
+}
+
 HWND GameClientRun::FindResultBox(HWND frame, int* rows)
 {
-    ResultSearch search{0, nullptr};
-    GetWindowThreadProcessId(frame, &search.pid);
-    if (search.pid) EnumWindows(FindResult, reinterpret_cast<LPARAM>(&search));
-    if (search.found && rows) {
-        *rows = static_cast<int>(SendMessageA(GetDlgItem(search.found, IDC_RESULT_LIST), LVM_GETITEMCOUNT, 0, 0));
-    }
-    return search.found;
+    HWND box = FindBox(frame, IDC_RESULT_LIST);
+    if (box && rows) *rows = static_cast<int>(SendMessageA(GetDlgItem(box, IDC_RESULT_LIST), LVM_GETITEMCOUNT, 0, 0));
+    return box;
+}
+
+std::string GameClientRun::TextOf(HWND wnd)
+{
+    // Asked from another process, the rich edit control answers WM_GETTEXTLENGTH with 0 under
+    // Wine: the text is asked for at once, into room for far more than a test writes.
+    std::string text(kTextRoom, '\0');
+    text.resize(static_cast<size_t>(SendMessageA(wnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    return text;
 }
 
 std::string GameClientRun::ChatText(HWND frame)
 {
     HWND chat = nullptr;
     EnumChildWindows(frame, FindRichEdit, reinterpret_cast<LPARAM>(&chat));
-    if (!chat) return "";
-    // Asked from another process, the rich edit control answers WM_GETTEXTLENGTH with 0 under
-    // Wine: the text is asked for at once, into room for far more than a test writes.
-    std::string text(kChatTextRoom, '\0');
-    text.resize(static_cast<size_t>(SendMessageA(chat, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
-    return text;
+    return chat ? TextOf(chat) : "";
 }
 
 bool GameClientRun::WaitChat(HWND frame, const std::string& text, DWORD timeoutMs)

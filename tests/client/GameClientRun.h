@@ -47,8 +47,14 @@ protected:
     static bool IsShown(HWND frame, int id);
     // A click of the button: its command to its parent.
     static void Click(HWND button);
+    // A box or popup that the client of the frame shows with a control of that id, or null;
+    // one waited for.
+    static HWND FindBox(HWND frame, int controlId);
+    static HWND WaitBox(HWND frame, int controlId, DWORD timeoutMs = kRunWaitMs);
     // The result box the client of the frame shows (its rows' list counted), or null.
     static HWND FindResultBox(HWND frame, int* rows = nullptr);
+    // The text of a window of another process (GetWindowText reads only captions there).
+    static std::string TextOf(HWND wnd);
     // What the client's chat pane shows.
     static std::string ChatText(HWND frame);
     // Waits until the chat pane of the frame shows the text.

@@ -51,7 +51,7 @@ private:
     //   send-plain TYPE [HEX]  the same, sent as given
     //   start-data             the start data again
     //   leave USER TABLE CHAIR the hall's notice that a player left
-    //   looker USER NAME       a new looker-on
+    //   looker USER NAME [CHAIR]  a new looker-on (watching CHAIR)
     //   details USER           the details record of a user
     //   hook                   a record for the frame's hook
     //   sign TEXT / sign-delay MS   the sign the next answers carry / how late they come

@@ -40,7 +40,12 @@ void CTestHall::RunCommand(const std::string& line)
             m_log.Write("command-bad %s", line.c_str());
             return;
         }
-        if (words >> name) m_options.players.push_back({userId, -1, name});
+        // A looker-on may name the chair it watches.
+        int32_t chair = -1;
+        if (words >> name) {
+            words >> chair;
+            m_options.players.push_back({userId, chair, name});
+        }
         SendUser(command == "looker" ? COPYDATA_LOOKER_ENTERED : COPYDATA_USER_DETAILS, userId);
     } else if (command == "hook") {
         const uint8_t nothing[HALL_CIPHER_BLOCK] = {};
