@@ -2,7 +2,12 @@
 
 #include "controls/TileBitmap.h"
 #include "framework/GameApp.h"
+#include "framework/GameSkinManager.h"
 #include "framework/SkinLibrary.h"
+#include "game/GameAppParts.h"
+#include "game/GameSetDlg.h"
+#include "game/MainFrame.h"
+#include "game/TableView.h"
 #include "platform/mfc/CWaitCursor.h"
 #include "platform/mfc/CWinThread.h"
 #include "platform/mfc/DDX.h"
@@ -17,6 +22,12 @@ constexpr int kShown[COperateView::BUTTON_COUNT][COperateView::BUTTON_COUNT] = {
     {3}, {1, 3}, {0, 1, 3}, {0, 1, 2, 3}};
 constexpr int kOutsideOffset = 10;
 
+CTableView* Table()
+{
+    CMainFrame* frame = CMainFrame::GetCurrent();
+    return frame ? frame->GetTable() : nullptr;
+}
+
 }  // namespace
 
 IMPLEMENT_DYNCREATE(COperateView, CGameFormView)
@@ -25,6 +36,7 @@ BEGIN_MESSAGE_MAP(COperateView, CGameFormView)
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
     ON_BN_CLICKED(IDC_OPERATE_RULES, OnRules)
+    ON_BN_CLICKED(IDC_OPERATE_SETTINGS, OnSettings)
     ON_BN_CLICKED(IDC_OPERATE_LEAVE, OnLeave)
 END_MESSAGE_MAP()
 
@@ -58,7 +70,13 @@ void COperateView::OnInitialUpdate()
 void COperateView::LoadSkin()
 {
     m_background = CSkinLibrary::Get().GetBitmapRes("OperateBK");
-    // The skin's button size comes with the skin manager; the defaults hold until then.
+    CGameApp* app = CGameApp::GetCurrent();
+    CGameSkinManager* skin = app ? app->GetSkin() : nullptr;
+    // A skin without the keys reads 0, which would shrink the buttons away: they keep their size.
+    if (skin && skin->IsSkinLoaded() && skin->GetButtonWidth() > 0 && skin->GetButtonHeight() > 0) {
+        m_buttonWidth = skin->GetButtonWidth();
+        m_buttonHeight = skin->GetButtonHeight();
+    }
     if (m_hWnd) {
         CRect client;
         GetClientRect(&client);
@@ -80,7 +98,8 @@ BOOL COperateView::OnEraseBkgnd(CDC* pDC)
 {
     CRect client;
     GetClientRect(&client);
-    TileBitmap(pDC->m_hDC, client, m_background, m_backgroundColor);
+    const CTableView* table = Table();
+    TileBitmap(pDC->m_hDC, client, m_background, table ? table->GetTableColor() : ::GetSysColor(COLOR_BTNFACE));
     return TRUE;
 }
 
@@ -96,6 +115,20 @@ void COperateView::OnRules()
     CWaitCursor wait;
     CGameApp* app = CGameApp::GetCurrent();
     app->OpenUrl(app->GetRulesUrl(), FALSE);
+}
+
+void COperateView::OnSettings()
+{
+    IGameAppParts* parts = GetGameAppParts();
+    if (!parts) return;
+    CTableView* table = Table();
+    CGameSetDlg dlg(AfxGetMainWnd());
+    dlg.Values() = parts->GetSettings();
+    if (table) dlg.SetSilenceSwitch([table](int silence) { table->SetSilence(silence != 0); });
+    if (dlg.DoModal() != IDOK) return;
+    parts->GetSettings() = dlg.Values();
+    // A new banker colour shows on the plates at once.
+    if (table) table->Invalidate();
 }
 
 void COperateView::OnLeave()

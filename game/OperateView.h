@@ -1,6 +1,6 @@
 #pragma once
 // The operation pane above the side panes: rules, settings, a spare button and leave, laid out
-// side by side as far as they fit, over the skin's background bitmap.
+// side by side as far as they fit, over the skin's background bitmap (else the table's colour).
 // Threads: user-interface thread only. The background bitmap is the skin library's.
 #include <array>
 
@@ -21,10 +21,9 @@ public:
     // others lie at cx + 10, outside the pane.
     static std::array<int, BUTTON_COUNT> ButtonPositions(int cx, int w);
 
+    // The skin's background and, when a skin is loaded and names them, its button size.
     virtual void LoadSkin();
     virtual void LayoutButtons(int cx, int cy);
-    // The colour where the skin has no background bitmap.
-    void SetBackgroundColor(COLORREF color) { m_backgroundColor = color; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -33,13 +32,14 @@ protected:
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnSize(UINT type, int cx, int cy);
     void OnRules();
+    // The settings box over the game's four settings; OK keeps them and repaints the table.
+    void OnSettings();
     void OnLeave();
     DECLARE_MESSAGE_MAP()
 
 private:
     std::array<CButton, BUTTON_COUNT> m_buttons;
     HBITMAP m_background = nullptr;
-    COLORREF m_backgroundColor = ::GetSysColor(COLOR_BTNFACE);
     int m_buttonWidth = DEFAULT_BUTTON_WIDTH;
     int m_buttonHeight = DEFAULT_BUTTON_HEIGHT;
 };

@@ -34,7 +34,7 @@ public:
     void SaveSettings();
     BOOL CreateMainWindow();
 
-    ZelkSettings& GetSettings() { return m_settings; }
+    ZelkSettings& GetSettings() override { return m_settings; }
     CZelkConnection& GetZelkConnection() { return m_connection; }
     CGameState& GetGameState() override { return m_state; }
     bool IsSilence() const override { return m_settings.Silence != 0; }

@@ -1,17 +1,21 @@
 // The main frame with its real panes: the layout and the pane getters, the order in which the
 // panes hear that the table was entered, the player-details box beside the player list, the
 // player list's look item and permissions, the answer to a leave request, the chat's game
-// lines, and the table view driving the score board.
+// lines, the table view driving the score board, and the operation pane's settings box, button
+// size and background.
 #include <gtest/gtest.h>
 #include <ole2.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "controls/CChatRichEditCtrl.h"
 #include "framework/FrameworkRes.h"
 #include "framework/GameMessages.h"
+#include "framework/GameSkinManager.h"
+#include "framework/GameUtil.h"
 #include "framework/LookAskPopup.h"
 #include "game/AdHistoryView.h"
 #include "game/ChatView.h"
@@ -20,10 +24,12 @@
 #include "game/MainFrame.h"
 #include "game/OperateView.h"
 #include "game/PlayerView.h"
+#include "game/TableButtons.h"
 #include "game/TableObject.h"
 #include "game/TableView.h"
 #include "game/UserInfoDlg.h"
 #include "game/ZelkNotifyHandler.h"
+#include "game/ZelkSettings.h"
 #include "net/PvkTextField.h"
 #include "platform/mfc/CCreateContext.h"
 #include "res/ZelkRes.h"
@@ -39,17 +45,33 @@ constexpr int kWatcher = 8000;       // watches my chair
 constexpr int kOtherWatcher = 8001;  // watches chair 1
 constexpr int kLeft = CTestZelkApp::kOtherUserBase + 1;
 
+std::string TempPath(const char* name)
+{
+    char temp[MAX_PATH] = "";
+    GetTempPathA(sizeof temp, temp);
+    return std::string(temp) + name + std::to_string(GetCurrentProcessId()) + ".ini";
+}
+
 class CFrameApp : public CTestZelkApp, public IGameAppParts {
 public:
-    CFrameApp() : CTestZelkApp(0) {}
+    CFrameApp() : CTestZelkApp(0) { settings.Silence = 1; }
+    ~CFrameApp() override { DeleteFileA(skinSettings.c_str()); }
     CGameState& GetGameState() override { return m_state; }
-    bool IsSilence() const override { return true; }
-    void SetSilence(bool) override {}
-    COLORREF GetBankerColor() const override { return 0; }
+    bool IsSilence() const override { return settings.Silence != 0; }
+    void SetSilence(bool silence) override { settings.Silence = silence ? 1 : 0; }
+    COLORREF GetBankerColor() const override { return static_cast<COLORREF>(settings.BankerColor); }
+    ZelkSettings& GetSettings() override { return settings; }
     CGameConnection* GetConnection() override { return &connection; }
     void PlaySound(UINT, DWORD) override {}
+    // The skin choice goes to a settings file of the test's own.
+    CGameSkinManager* CreateSkinManager() override
+    {
+        return new CGameSkinManager(GetProgramDir(), skinSettings.c_str());
+    }
 
+    ZelkSettings settings;
     CRecordingConnection connection{this};
+    std::string skinSettings = TempPath("zelk_frame_skin_");
 };
 
 UserRecord Looker(int userId, const char* name, int watchedChair)
@@ -101,6 +123,16 @@ HWND FindBox(int controlId)
     EnumThreadWindows(GetCurrentThreadId(), FindBoxWith, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
+// Acts once on the settings box as soon as its modal loop shows it.
+std::function<void(HWND)> g_settingsAct;
+void CALLBACK ActOnSettingsBox(HWND, UINT, UINT_PTR id, DWORD)
+{
+    const HWND box = FindBox(IDC_GAME_SET_SILENCE);
+    if (!box || !::IsWindowVisible(box)) return;
+    ::KillTimer(nullptr, id);
+    g_settingsAct(box);
+}
+
 // A click on a link static of a box.
 void ClickLink(HWND box, int id)
 {
@@ -417,4 +449,113 @@ TEST_F(MainFramePanes, TableDrivesTheScoreBoard)
     table.OnPlayerLeft(&left);
     EXPECT_EQ(ScoreRows(), (std::vector<std::vector<std::string>>{{"me", "0", "0"}, {"right", "0", "0"}}));
     EXPECT_EQ(board.GetTotalScore(0), 0);
+}
+
+TEST_F(MainFramePanes, SettingsBoxShowsTheSettingsAndOnlyOkKeepsItsChanges)
+{
+    struct Row {
+        int button;
+        ZelkSettings after;
+        bool soundOnShown;  // the table's switch followed the box
+        bool tableRepainted;
+    };
+    ZelkSettings before;
+    before.Silence = 0;
+    before.SilenceForPass = 1;
+    before.BankerColor = 0x123456;
+    before.RejectKanPaiAsk = 0;
+    ZelkSettings changed = before;
+    changed.Silence = 1;
+    changed.RejectKanPaiAsk = 1;
+    const Row rows[] = {
+        {IDCANCEL, before, false, false},
+        {IDOK, changed, true, true},
+    };
+    CTableView& table = *frame->GetTable();
+    COperateView& operate = *frame->GetOperateView();
+    for (const Row& row : rows) {
+        app.settings = before;
+        ::ShowWindow(::GetDlgItem(table.m_hWnd, IDC_TABLE_SOUND_ON), SW_HIDE);
+        PumpPending();
+        table.ValidateRect(nullptr);
+        bool filled = false;
+        g_settingsAct = [&](HWND box) {
+            filled = ::IsDlgButtonChecked(box, IDC_GAME_SET_SILENCE_PASS) == BST_CHECKED &&
+                     ::IsDlgButtonChecked(box, IDC_GAME_SET_SILENCE) == BST_UNCHECKED &&
+                     ::IsDlgButtonChecked(box, IDC_GAME_SET_REJECT_LOOK) == BST_UNCHECKED;
+            ::CheckDlgButton(box, IDC_GAME_SET_SILENCE, BST_CHECKED);
+            ::CheckDlgButton(box, IDC_GAME_SET_REJECT_LOOK, BST_CHECKED);
+            ::SendMessageA(box, WM_COMMAND, MAKEWPARAM(row.button, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(box, row.button)));
+        };
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, ActOnSettingsBox);
+        const HWND settingsButton = ::GetDlgItem(operate.m_hWnd, IDC_OPERATE_SETTINGS);
+        operate.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OPERATE_SETTINGS, BN_CLICKED),
+                            reinterpret_cast<LPARAM>(settingsButton));
+        ::KillTimer(nullptr, timer);
+        EXPECT_TRUE(filled) << row.button;
+        EXPECT_EQ(app.settings.Silence, row.after.Silence) << row.button;
+        EXPECT_EQ(app.settings.SilenceForPass, row.after.SilenceForPass) << row.button;
+        EXPECT_EQ(app.settings.BankerColor, row.after.BankerColor) << row.button;
+        EXPECT_EQ(app.settings.RejectKanPaiAsk, row.after.RejectKanPaiAsk) << row.button;
+        EXPECT_EQ(::IsWindowVisible(::GetDlgItem(table.m_hWnd, IDC_TABLE_SOUND_ON)) != FALSE, row.soundOnShown)
+            << row.button;
+        // OK repaints the whole table (a new banker colour shows at once); the box itself
+        // uncovers only a part of it.
+        CRect update, client;
+        table.GetClientRect(&client);
+        ::GetUpdateRect(table.m_hWnd, &update, FALSE);
+        EXPECT_EQ(update == client, row.tableRepainted) << row.button;
+    }
+}
+
+TEST_F(MainFramePanes, OperateButtonsTakeTheSkinsSizeWhenItGivesOne)
+{
+    const std::string named = TempPath("zelk_skin_buttons_");
+    const std::string bare = TempPath("zelk_skin_bare_");
+    WritePrivateProfileStringA("DLGBAR", "BTNWidth", "72", named.c_str());
+    WritePrivateProfileStringA("DLGBAR", "BTNHeight", "24", named.c_str());
+    WritePrivateProfileStringA("SKIN", "Name", "bare", bare.c_str());
+    struct Row {
+        const char* skin;  // none: no skin loaded
+        int width, height;
+    };
+    const Row rows[] = {
+        {nullptr, COperateView::DEFAULT_BUTTON_WIDTH, COperateView::DEFAULT_BUTTON_HEIGHT},
+        // Without the keys the skin reads 0: the buttons keep their size rather than vanish.
+        {bare.c_str(), COperateView::DEFAULT_BUTTON_WIDTH, COperateView::DEFAULT_BUTTON_HEIGHT},
+        {named.c_str(), 72, 24},
+    };
+    CGameSkinManager& skin = *app.GetSkin();
+    COperateView& operate = *frame->GetOperateView();
+    for (const Row& row : rows) {
+        skin.UnloadSkin();
+        if (row.skin) skin.SetSkinPath(row.skin);
+        operate.LoadSkin();
+        CRect client, leave;
+        operate.GetClientRect(&client);
+        ::GetWindowRect(::GetDlgItem(operate.m_hWnd, IDC_OPERATE_LEAVE), &leave);
+        operate.ScreenToClient(&leave);
+        EXPECT_EQ(leave.Width(), row.width) << (row.skin ? row.skin : "no skin");
+        EXPECT_EQ(leave.Height(), row.height) << (row.skin ? row.skin : "no skin");
+        EXPECT_EQ(leave.top, (client.Height() - row.height) / 2) << (row.skin ? row.skin : "no skin");
+    }
+    skin.UnloadSkin();
+    DeleteFileA(named.c_str());
+    DeleteFileA(bare.c_str());
+}
+
+TEST_F(MainFramePanes, OperatePaneWithoutSkinBitmapTakesTheTablesColour)
+{
+    // No skin library here, so no "OperateBK": the pane is filled with the table's cloth colour.
+    const HDC screen = ::GetDC(nullptr);
+    const HDC memory = ::CreateCompatibleDC(screen);
+    const HBITMAP canvas = ::CreateCompatibleBitmap(screen, 400, 100);
+    ::ReleaseDC(nullptr, screen);
+    const HGDIOBJ old = ::SelectObject(memory, canvas);
+    frame->GetOperateView()->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory));
+    EXPECT_EQ(::GetPixel(memory, 5, 5), frame->GetTable()->GetTableColor());
+    ::SelectObject(memory, old);
+    ::DeleteObject(canvas);
+    ::DeleteDC(memory);
 }

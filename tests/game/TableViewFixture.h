@@ -11,6 +11,7 @@
 #include "game/GameAppParts.h"
 #include "game/TableView.h"
 #include "game/ZelkNotifyHandler.h"
+#include "game/ZelkSettings.h"
 #include "rules/Cards.h"
 #include "rules/protocol/TableStatusBits.h"
 #include "tests/game/RecordingConnection.h"
@@ -48,6 +49,7 @@ public:
     bool IsSilence() const override { return silence; }
     void SetSilence(bool on) override { silence = on; }
     COLORREF GetBankerColor() const override { return bankerColor; }
+    ZelkSettings& GetSettings() override { return settings; }
     CGameConnection* GetConnection() override { return connection; }
     CGameNotifyHandler* GetNotifyHandler() override { return &notifications; }
     void PlaySound(UINT id, DWORD) override { sounds.push_back(id); }
@@ -66,6 +68,7 @@ public:
     CZelkNotifyHandler notifications{m_state, rejectLookAsks};
     bool silence = false;
     COLORREF bankerColor = RGB(200, 0, 0);
+    ZelkSettings settings;
     int disconnects = 0;
     std::vector<UINT> sounds;
     std::vector<std::string> boxes;
