@@ -373,7 +373,7 @@ TEST_F(HallLink, VanishDestroysTheWindow)
 }
 
 // The hall's files: hbrn.ini names a hall program in the hall's folder, so that the client finds
-// the hall's folder; RariVero.ini names the proxy.
+// the hall's folder; RariVero.ini names the proxy; the card-image library sits in that folder.
 TEST_F(HallLink, HallFilesInItsFolder)
 {
     StartHall("--proxy 127.0.0.1:1081");
@@ -384,6 +384,10 @@ TEST_F(HallLink, HallFilesInItsFolder)
     char host[64] = "";
     GetPrivateProfileStringA("PROXY", "Host", "", host, sizeof host, settings.c_str());
     EXPECT_STREQ(host, "127.0.0.1");
+    HMODULE cards = LoadLibraryExA((m_dir + "\\kwcardres.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(cards, nullptr);
+    EXPECT_NE(FindResourceA(cards, MAKEINTRESOURCEA(28597), RT_BITMAP), nullptr);  // the large mask
+    FreeLibrary(cards);
     // Portraits with the client's mask colour around the picture, emoticons with their tooltips.
     HBITMAP portrait = static_cast<HBITMAP>(LoadImageA(nullptr, (m_dir + "\\Share\\Image\\portrait\\1_0.bmp").c_str(),
                                                        IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));

@@ -17,8 +17,8 @@ bool WriteSetting(const char* section, const char* key, const std::string& value
     return false;
 }
 
-// Copies every file of the built picture folder "<hall program dir>share\<part>" into the
-// hall's folder; a folder that was not built is skipped.
+// Copies every file of the built folder "<hall program dir>share\<part>" into the hall's
+// folder; a folder that was not built is skipped.
 bool CopyShareFolder(const std::string& part, const std::string& target, std::string& error)
 {
     char programDir[PVK_PATH_MAX_OUT] = "";
@@ -64,7 +64,9 @@ bool WriteHallFiles(const HallOptions& options, std::string& error)
         return false;
     }
     const std::string faces = dir + "Share\\Image\\face\\";
-    if (!CopyShareFolder("portrait", dir + "Share\\Image\\portrait\\", error) || !CopyShareFolder("face", faces, error)) {
+    // The platform's own files of the hall's folder (the card-image library), then its pictures.
+    if (!CopyShareFolder("hall", dir, error) || !CopyShareFolder("portrait", dir + "Share\\Image\\portrait\\", error) ||
+        !CopyShareFolder("face", faces, error)) {
         return false;
     }
     // A tooltip for each emoticon, by its number.
