@@ -198,6 +198,13 @@ bool CTestGameServer::IsEntered(const Client& client)
     return client.entered;
 }
 
+bool CTestGameServer::IsInRunningGame(const Client& client)
+{
+    CPvkAutoLock lock(&m_lock);
+    const CServerTable* table = client.entered && !client.lookerOn ? FindTable(client.tableNo) : nullptr;
+    return table && table->IsPlaying() && table->GetUserId(client.chairNo) == client.user.userId;
+}
+
 int32_t CTestGameServer::SenderId(const Client& client)
 {
     CPvkAutoLock lock(&m_lock);
@@ -244,6 +251,8 @@ void CTestGameServer::Handle(Client& client, const WireMessage& request, uint32_
         Enter(client, data, code, body);
         break;
     case REQ_QUERY_LEAVE:
+        code = IsInRunningGame(client) ? RC_GAME_IN_PROGRESS : RC_OK;
+        break;
     case REQ_LEAVE_GAME:
         code = RC_OK;
         break;

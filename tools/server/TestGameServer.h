@@ -76,6 +76,8 @@ private:
     void Refuse(Client& client);
     // Whether the client is at a table now (its place changes on other threads).
     bool IsEntered(const Client& client);
+    // Whether the client plays in a game running at its table (its leaving would end it).
+    bool IsInRunningGame(const Client& client);
     // The user id the client entered with; 0 before.
     int32_t SenderId(const Client& client);
     // Handles one request; an awaited one gets its code and body for Reply.
