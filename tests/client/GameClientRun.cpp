@@ -3,6 +3,7 @@
 #include "tests/client/GameClientRun.h"
 
 #include "game/TableButtons.h"
+#include "game/TableObject.h"
 #include "res/ZelkRes.h"
 #include "rules/protocol/GameNotices.h"
 #include "tests/mfc/TestPump.h"
@@ -10,11 +11,15 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
 
 constexpr size_t kTextRoom = 1 << 16;
+// The own hand's place: 596 pixels wide, centred, 110 high above the own plate.
+constexpr int kOwnHandHalfWidth = 298;
+constexpr int kOwnHandHeight = 110;
 
 struct ShownSearch {
     int id;
@@ -26,6 +31,25 @@ BOOL CALLBACK FindShown(HWND child, LPARAM context)
     auto* search = reinterpret_cast<ShownSearch*>(context);
     search->shown = GetDlgCtrlID(child) == search->id && IsWindowVisible(child);
     return !search->shown;
+}
+
+struct ChildSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK FindChild(HWND child, LPARAM context)
+{
+    auto* search = reinterpret_cast<ChildSearch*>(context);
+    if (GetDlgCtrlID(child) != search->id) return TRUE;
+    search->found = child;
+    return FALSE;
+}
+
+// A card face is white but for its marks; the table and the backs are not.
+bool IsFaceLight(uint32_t pixel)
+{
+    return (pixel >> 16 & 0xFF) > 0xE0 && (pixel >> 8 & 0xFF) > 0xE0 && (pixel & 0xFF) > 0xE0;
 }
 
 BOOL CALLBACK FindRichEdit(HWND child, LPARAM context)
@@ -125,6 +149,31 @@ HWND GameClientRun::FindResultBox(HWND frame, int* rows)
     HWND box = FindBox(frame, IDC_RESULT_LIST);
     if (box && rows) *rows = static_cast<int>(SendMessageA(GetDlgItem(box, IDC_RESULT_LIST), LVM_GETITEMCOUNT, 0, 0));
     return box;
+}
+
+int GameClientRun::CountFacePixelsOfOwnHand(HWND frame)
+{
+    // The table view is the start button's parent; the own hand lies above the own plate.
+    ChildSearch search{IDC_TABLE_START, nullptr};
+    EnumChildWindows(frame, FindChild, reinterpret_cast<LPARAM>(&search));
+    HWND view = search.found ? GetParent(search.found) : nullptr;
+    CapturedImage image;
+    RECT client, shown;
+    if (!view || !GetClientRect(view, &client) || !GetWindowRect(frame, &shown) || !CaptureWindow(frame, image)) return 0;
+    POINT origin = {0, 0};
+    ClientToScreen(view, &origin);
+    const int plate = CTableObject::GetPlateHeight(), width = client.right, height = client.bottom;
+    const RECT hand = {origin.x + width / 2 - kOwnHandHalfWidth, origin.y + height - plate - kOwnHandHeight,
+                       origin.x + width / 2 + kOwnHandHalfWidth, origin.y + height - plate};
+    // The picture starts where the frame shows on the screen.
+    const int left = std::max<int>(shown.left, 0), top = std::max<int>(shown.top, 0);
+    int count = 0;
+    for (int y = std::max<int>(hand.top - top, 0); y < std::min<int>(hand.bottom - top, image.height); ++y) {
+        for (int x = std::max<int>(hand.left - left, 0); x < std::min<int>(hand.right - left, image.width); ++x) {
+            count += IsFaceLight(image.pixels[static_cast<size_t>(y) * image.width + x]);
+        }
+    }
+    return count;
 }
 
 std::string GameClientRun::TextOf(HWND wnd)

@@ -53,6 +53,9 @@ protected:
     static HWND WaitBox(HWND frame, int controlId, DWORD timeoutMs = kRunWaitMs);
     // The result box the client of the frame shows (its rows' list counted), or null.
     static HWND FindResultBox(HWND frame, int* rows = nullptr);
+    // The pixels of the own hand's place on the table (as the screen shows the frame) that are
+    // as light as a card's face, counted: none while the hand shows no face.
+    static int CountFacePixelsOfOwnHand(HWND frame);
     // The text of a window of another process (GetWindowText reads only captions there).
     static std::string TextOf(HWND wnd);
     // What the client's chat pane shows.

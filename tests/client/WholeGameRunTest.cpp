@@ -5,6 +5,13 @@
 #include "tests/client/GameClientRun.h"
 #include "tests/mfc/TestPump.h"
 
+namespace {
+
+// The part of a card face that one card of a spread hand shows: 28 pixels by about 96.
+constexpr int kOneFacePixels = 28 * 90;
+
+}  // namespace
+
 // The client plays each game to its end by automatic play, and the next one after it, without
 // a throw or pass the server refused (a refused one makes the client fetch the table again).
 TEST_F(GameClientRun, PlaysGamesInARowAgainstBotsByAutomaticPlay)
@@ -18,6 +25,9 @@ TEST_F(GameClientRun, PlaysGamesInARowAgainstBotsByAutomaticPlay)
         const int throws = RequestsFrom(REQ_THROW_CARDS, kOwnUser);
         ASSERT_NO_FATAL_FAILURE(PlayWholeGame({{frame, 0}}, game));
         EXPECT_GT(RequestsFrom(REQ_THROW_CARDS, kOwnUser), throws) << "the client threw nothing itself";
+        // The game ended before anyone was out: the own hand lies face up, a card face's
+        // worth of light pixels and more.
+        EXPECT_GT(CountFacePixelsOfOwnHand(frame), kOneFacePixels) << "the own hand shows no card faces";
     }
     EXPECT_EQ(RequestsFrom(REQ_GET_TABLE_STATE, kOwnUser), 0);
 }
