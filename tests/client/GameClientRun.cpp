@@ -2,6 +2,7 @@
 // windows read, and what the server logged of them.
 #include "tests/client/GameClientRun.h"
 
+#include "framework/GameRequests.h"
 #include "game/TableButtons.h"
 #include "game/TableObject.h"
 #include "res/ZelkRes.h"
@@ -107,6 +108,16 @@ TableClient& GameClientRun::AddClient(int user, const std::string& arguments)
                  arguments);
     m_others.push_back(std::move(client));
     return *m_others.back();
+}
+
+HWND GameClientRun::StartWithPeerAndBot(const std::string& serverArguments)
+{
+    StartServer("--bots 1 --bot-delay 20 " + serverArguments);
+    StartHall();
+    const TableClient& peer = AddClient(kPeerUser, "--chair " + std::to_string(kPeerChair));
+    HWND frame = GameWindowOf(peer.hall);
+    EXPECT_TRUE(PumpUntil([&] { return ServerRequests(REQ_ENTER_GAME) == 2; }, kRunWaitMs)) << "the two did not enter";
+    return frame;
 }
 
 HWND GameClientRun::WaitControl(HWND frame, int id, DWORD timeoutMs)

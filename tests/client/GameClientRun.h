@@ -15,6 +15,9 @@
 
 // A whole game by automatic play: a turn a second at most on each client's clock.
 constexpr DWORD kGameWaitMs = 90000;
+// The other player of a table with one bot: the bot takes chair 1, this player chair 2.
+constexpr int kPeerUser = kOwnUser + 2;
+constexpr int kPeerChair = 2;
 
 // A client of the test's beside the fixture's own: its folder, its program and its hall.
 struct TableClient {
@@ -40,6 +43,11 @@ protected:
     // One more client for user at table 0, started by a hall of its own; arguments name its
     // place ("--chair N", "--looker-on").
     TableClient& AddClient(int user, const std::string& arguments);
+
+    // The table of two players and a bot: the server (its bot quick, with the further
+    // arguments), the own client at chair 0 and the peer's; the peer's frame once both have
+    // entered.
+    HWND StartWithPeerAndBot(const std::string& serverArguments = "");
 
     // Waits until the control id under the frame is visible and enabled; it, or null.
     static HWND WaitControl(HWND frame, int id, DWORD timeoutMs = kRunWaitMs);

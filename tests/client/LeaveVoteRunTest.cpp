@@ -9,19 +9,10 @@
 #include "tests/client/GameClientRun.h"
 #include "tests/mfc/TestPump.h"
 
-namespace {
-
-constexpr int kPeerUser = kOwnUser + 2;  // at chair 2; the bot takes chair 1
-
-}  // namespace
-
 TEST_F(GameClientRun, APlayerAsksToLeaveAndTheOtherAgrees)
 {
-    StartServer("--bots 1 --bot-delay 20");
-    StartHall();
+    HWND peerFrame = StartWithPeerAndBot();
     HWND own = GameWindow();
-    const TableClient& peer = AddClient(kPeerUser, "--chair 2");
-    HWND peerFrame = GameWindowOf(peer.hall);
     for (HWND frame : {own, peerFrame}) {
         HWND start = WaitControl(frame, IDC_TABLE_START);
         ASSERT_NE(start, nullptr);

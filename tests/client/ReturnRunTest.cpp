@@ -8,21 +8,11 @@
 #include "tests/client/GameClientRun.h"
 #include "tests/mfc/TestPump.h"
 
-namespace {
-
-constexpr int kPeerUser = kOwnUser + 2;  // at chair 2; the bot takes chair 1
-
-}  // namespace
-
 TEST_F(GameClientRun, AClientStartedAgainTakesUpTheRunningGame)
 {
-    StartServer("--bots 1 --bot-delay 20 --game-plays 12");
-    StartHall();
+    HWND peerFrame = StartWithPeerAndBot("--game-plays 12");
     HWND own = GameWindow();
-    const TableClient& peer = AddClient(kPeerUser, "--chair 2");
-    HWND peerFrame = GameWindowOf(peer.hall);
-    ASSERT_TRUE(PumpUntil([&] { return ServerRequests(REQ_ENTER_GAME) == 2; }, kRunWaitMs));
-    ASSERT_NO_FATAL_FAILURE(StartGameByAutoPlay({{own, 0}, {peerFrame, 2}}));
+    ASSERT_NO_FATAL_FAILURE(StartGameByAutoPlay({{own, 0}, {peerFrame, kPeerChair}}));
     const auto plays = [&] { return RequestsFrom(REQ_THROW_CARDS, kOwnUser) + RequestsFrom(REQ_PASS, kOwnUser); };
     ASSERT_TRUE(PumpUntil([&] { return plays() >= 1; }, kRunWaitMs));
 
@@ -33,7 +23,7 @@ TEST_F(GameClientRun, AClientStartedAgainTakesUpTheRunningGame)
     CloseHandle(process);
     EXPECT_EQ(WaitForClientExit().Number("code"), 9);
     EXPECT_TRUE(WaitChat(peerFrame, "玩家5001断线了!")) << ChatText(peerFrame);
-    ASSERT_EQ(PushedToChair(NTF_GAME_END, 2), 0) << "the game ended while the player was away";
+    ASSERT_EQ(PushedToChair(NTF_GAME_END, kPeerChair), 0) << "the game ended while the player was away";
 
     // Started again in its own folder for the same seat: the running game is back, with the
     // player's buttons of a game and no start button.
@@ -50,7 +40,7 @@ TEST_F(GameClientRun, AClientStartedAgainTakesUpTheRunningGame)
     const int played = plays();
     Click(autoPlay);
     ASSERT_TRUE(WaitPushedToChair(NTF_GAME_END, 0, 1, kGameWaitMs));
-    EXPECT_TRUE(WaitPushedToChair(NTF_GAME_END, 2, 1));
+    EXPECT_TRUE(WaitPushedToChair(NTF_GAME_END, kPeerChair, 1));
     EXPECT_GT(plays(), played) << "the returned client did not play";
     EXPECT_EQ(RequestsFrom(REQ_GET_TABLE_STATE, kOwnUser), 0);
     EXPECT_NE(WaitControl(back, IDC_TABLE_START), nullptr) << "the returned client is not offered the next game";
