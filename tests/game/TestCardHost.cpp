@@ -9,10 +9,13 @@ CardId CardOfValue(int value, int k)
     return (k / 2) * 26 + (k % 2) * 13 + value - 1;
 }
 
-void MakeCards(std::initializer_list<int> values, CardId* out)
+void MakeCards(std::initializer_list<int> values, CardId* out, int count)
 {
-    ClearCardList(out, HAND_SLOTS);
+    ClearCardList(out, count);
     int seen[BIG_JOKER_VALUE + 1] = {};
     int n = 0;
-    for (const int value : values) out[n++] = CardOfValue(value, seen[value]++);
+    for (const int value : values) {
+        if (n == count) break;
+        out[n++] = CardOfValue(value, seen[value]++);
+    }
 }

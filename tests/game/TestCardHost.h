@@ -72,5 +72,12 @@ public:
 // Distinct card ids by value: 1..13 the natural values (up to eight of each), 15 the small and
 // 16 the big jokers (two each); the k-th card of a value is always the same id.
 CardId CardOfValue(int value, int k = 0);
-// A CardList of 36 with the values in order, every repeat of a value a further card of it.
-void MakeCards(std::initializer_list<int> values, CardId* out);
+// A card list of count slots with the values in order, every repeat of a value a further card
+// of it, the other slots empty.
+void MakeCards(std::initializer_list<int> values, CardId* out, int count);
+// The same for a whole array, whatever its length (a record's three bottom cards or a hand).
+template <int N>
+void MakeCards(std::initializer_list<int> values, CardId (&out)[N])
+{
+    MakeCards(values, out, N);
+}
