@@ -517,6 +517,7 @@ public:
     ClearingPlayers players;
     CGameChatHooks* GetChatView() override { return chat; }
     CGamePlayerHooks* GetPlayerView() override { return &players; }
+    void PostNcDestroy() override {}  // the test owns the frame
 };
 }  // namespace
 

@@ -99,6 +99,7 @@ public:
     CGamePlayerView* players = nullptr;
     CGameChatHooks* GetChatView() override { return chat; }
     CGamePlayerHooks* GetPlayerView() override { return players; }
+    void PostNcDestroy() override {}  // the test owns the frame
 };
 
 class CCallConnection : public CGameConnection {

@@ -225,6 +225,7 @@ TEST_F(GameTableView, TheApplicationReachesTheIdleTimeoutThroughTheFrameTablePan
     public:
         CGameTableView* table = nullptr;
         CGameTableHooks* GetTableView() override { return table; }
+        void PostNcDestroy() override {}  // the test owns the frame
     } frame;
     ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr));
     frame.table = &view;

@@ -75,6 +75,7 @@ public:
     CGameChatHooks* GetChatView() override { return &chat; }
     CGamePlayerHooks* GetPlayerView() override { return &players; }
     void OnDisconnected() override { ++disconnects; }
+    void PostNcDestroy() override {}  // a member of the test's application
 };
 
 // The application of the recording frame: it is the thread's main window while the app lives.
