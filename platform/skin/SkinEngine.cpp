@@ -1,5 +1,6 @@
 #include "platform/skin/SkinEngine.h"
 
+#include "platform/skin/SkinButton.h"
 #include "platform/skin/SkinTitleButton.h"
 
 #include <commctrl.h>
@@ -52,14 +53,16 @@ BOOL CSkinEngine::Load(const char* iniPath)
 
 BOOL CSkinEngine::Exit()
 {
-    std::set<HWND> frames, dialogs;
+    std::set<HWND> frames, dialogs, buttons;
     std::map<HWND, HBITMAP> backgrounds;
     {
         std::lock_guard lock(m_lock);
         frames.swap(m_frames);
         dialogs.swap(m_dialogs);
+        buttons.swap(m_buttons);
         backgrounds.swap(m_backgrounds);
         m_excluded.clear();
+        m_hotButtons.clear();
         m_current.reset();
         m_retired.clear();
     }
@@ -76,6 +79,10 @@ BOOL CSkinEngine::Exit()
         RemoveWindowSubclass(entry.first, BackgroundProc, 0);
         DeleteObject(entry.second);
     }
+    for (HWND button : buttons) {
+        RemoveWindowSubclass(button, ButtonProc, 0);
+        InvalidateRect(button, nullptr, TRUE);
+    }
     return TRUE;
 }
 
@@ -86,14 +93,16 @@ void CSkinEngine::Shutdown()
 
 void CSkinEngine::RepaintSkinnedWindows()
 {
-    std::set<HWND> frames, dialogs;
+    std::set<HWND> frames, dialogs, buttons;
     {
         std::lock_guard lock(m_lock);
         frames = m_frames;
         dialogs = m_dialogs;
+        buttons = m_buttons;
     }
     for (HWND frame : frames) RedrawWindow(frame, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
     for (HWND dialog : dialogs) RedrawWindow(dialog, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    for (HWND button : buttons) InvalidateRect(button, nullptr, TRUE);
 }
 
 BOOL CSkinEngine::RegisterFrame(HWND frame)
@@ -104,21 +113,31 @@ BOOL CSkinEngine::RegisterFrame(HWND frame)
         std::lock_guard lock(m_lock);
         m_frames.insert(frame);
     }
+    SkinButtonsOf(frame);
     RedrawWindow(frame, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
     return TRUE;
 }
 
 void CSkinEngine::WindowHiding(HWND window)
 {
-    // A hidden window's background picture is stale by the time it shows again.
+    // A hidden window's background picture is stale by the time it shows again; a hidden button
+    // loses the mouse without being told and shows again in its normal frame.
     DropBackground(window);
+    std::lock_guard lock(m_lock);
+    m_hotButtons.erase(window);
 }
 
 void CSkinEngine::ExcludeControl(HWND control)
 {
     if (!IsWindow(control)) return;
-    std::lock_guard lock(m_lock);
-    m_excluded.insert(control);
+    {
+        std::lock_guard lock(m_lock);
+        m_excluded.insert(control);
+        if (!m_buttons.count(control)) return;
+    }
+    // The program draws it from now on.
+    ReleaseButton(control);
+    InvalidateRect(control, nullptr, TRUE);
 }
 
 COLORREF CSkinEngine::GetColor(int index)
@@ -157,7 +176,9 @@ BOOL CSkinEngine::SetBackground(HWND window, HDC dc)
         previous = slot;
         slot = copy;
     }
+    // The picture is handed over on every paint; the buttons are taken over with the first.
     if (previous) DeleteObject(previous);
+    else SkinButtonsOf(window);
     return TRUE;
 }
 
@@ -185,14 +206,84 @@ BOOL CSkinEngine::SetDialogErase(HWND dialog, BOOL erase)
         return TRUE;
     }
     if (!SetWindowSubclass(dialog, DialogProc, 0, 0)) return FALSE;
-    std::lock_guard lock(m_lock);
-    m_dialogs.insert(dialog);
+    {
+        std::lock_guard lock(m_lock);
+        m_dialogs.insert(dialog);
+    }
+    SkinButtonsOf(dialog);
     return TRUE;
+}
+
+void CSkinEngine::SkinButtonsOf(HWND parent)
+{
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsPushButton(child)) continue;
+        {
+            std::lock_guard lock(m_lock);
+            if (m_excluded.count(child) || m_buttons.count(child)) continue;
+        }
+        if (!SetWindowSubclass(child, ButtonProc, 0, 0)) continue;
+        {
+            std::lock_guard lock(m_lock);
+            m_buttons.insert(child);
+        }
+        InvalidateRect(child, nullptr, TRUE);
+    }
+}
+
+void CSkinEngine::ReleaseButton(HWND button)
+{
+    RemoveWindowSubclass(button, ButtonProc, 0);
+    std::lock_guard lock(m_lock);
+    m_buttons.erase(button);
+    m_hotButtons.erase(button);
+}
+
+HBITMAP CSkinEngine::GetButtonPicture(HWND button)
+{
+    if (GetWindowTextLengthA(button) > 0) return nullptr;
+    std::lock_guard lock(m_lock);
+    if (!m_current || m_excluded.count(button)) return nullptr;
+    return m_current->GetButtonPicture(GetDlgCtrlID(button));
+}
+
+bool CSkinEngine::PaintButton(HWND button, HDC dc)
+{
+    std::lock_guard lock(m_lock);
+    HBITMAP picture = GetButtonPicture(button);
+    if (!picture) return false;
+    DrawButtonPicture(button, dc, picture, GetButtonFrame(button, m_hotButtons.count(button) != 0));
+    return true;
+}
+
+void CSkinEngine::RepaintButton(HWND button)
+{
+    if (!IsWindowVisible(button)) return;
+    HDC dc = GetDC(button);
+    if (!dc) return;
+    PaintButton(button, dc);
+    ReleaseDC(button, dc);
+}
+
+void CSkinEngine::SetButtonHot(HWND button, bool hot)
+{
+    {
+        std::lock_guard lock(m_lock);
+        if ((m_hotButtons.count(button) != 0) == hot) return;
+        if (hot) m_hotButtons.insert(button);
+        else m_hotButtons.erase(button);
+    }
+    if (hot) {
+        TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, button, 0};
+        TrackMouseEvent(&track);
+    }
+    RepaintButton(button);
 }
 
 void CSkinEngine::Forget(HWND window)
 {
     DropBackground(window);
+    ReleaseButton(window);
     RemoveWindowSubclass(window, FrameProc, 0);
     RemoveWindowSubclass(window, DialogProc, 0);
     std::lock_guard lock(m_lock);
@@ -289,6 +380,50 @@ LRESULT CALLBACK CSkinEngine::BackgroundProc(HWND window, UINT message, WPARAM w
         }
     } else if (message == WM_NCDESTROY) {
         engine.Forget(window);
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK CSkinEngine::ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    CSkinEngine& engine = Get();
+    switch (message) {
+    case WM_PAINT: {
+        if (!engine.GetButtonPicture(window)) break;
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        engine.PaintButton(window, dc);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        if (engine.PaintButton(window, HDC(wParam))) return 0;
+        break;
+    case WM_ERASEBKGND:
+        if (engine.GetButtonPicture(window)) return 1;
+        break;
+    case WM_MOUSEMOVE:
+        engine.SetButtonHot(window, true);
+        break;
+    case WM_MOUSELEAVE:
+        engine.SetButtonHot(window, false);
+        break;
+    // The system draws the button at once on these, outside its paint message: the picture is laid
+    // over that drawing.
+    case BM_SETSTATE:
+    case BM_SETSTYLE:
+    case WM_ENABLE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_UPDATEUISTATE:
+    case WM_SETTEXT: {
+        LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        engine.RepaintButton(window);
+        return result;
+    }
+    case WM_NCDESTROY:
+        engine.Forget(window);
+        break;
     }
     return DefSubclassProc(window, message, wParam, lParam);
 }

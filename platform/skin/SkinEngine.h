@@ -1,8 +1,9 @@
 #pragma once
 // The library's process-wide state: the current skin, the skins replaced by a switch (kept, with
 // every bitmap they handed out, until the skin is exited), and the windows it paints: registered
-// frames (the title-bar button), dialogs whose background it erases, and windows whose
-// background picture the program handed over.
+// frames (the title-bar button), dialogs whose background it erases, windows whose background
+// picture the program handed over, and the push buttons of all of these, drawn from the skin's
+// button pictures where it has one for the button's id. All calls come from the windows' thread.
 #include "platform/skin/SkinTheme.h"
 
 #include <map>
@@ -34,11 +35,22 @@ private:
     static LRESULT CALLBACK FrameProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     static LRESULT CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     static LRESULT CALLBACK BackgroundProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
     bool IsSkinned();
     void DropBackground(HWND window);
     void Forget(HWND window);
     void RepaintSkinnedWindows();
+    // Takes over the drawing of the window's push buttons (its own children, not theirs).
+    void SkinButtonsOf(HWND parent);
+    void ReleaseButton(HWND button);
+    // The picture the button shows now: none while no skin is current, for an excluded button,
+    // one with a caption, or an id the skin has no picture for; the system draws those.
+    HBITMAP GetButtonPicture(HWND button);
+    // Draws the button's picture in the frame of its state; false when it has none.
+    bool PaintButton(HWND button, HDC dc);
+    void RepaintButton(HWND button);
+    void SetButtonHot(HWND button, bool hot);
 
     std::recursive_mutex m_lock;
     std::unique_ptr<CSkinTheme> m_current;
@@ -46,5 +58,7 @@ private:
     std::set<HWND> m_frames;
     std::set<HWND> m_dialogs;
     std::set<HWND> m_excluded;
+    std::set<HWND> m_buttons;
+    std::set<HWND> m_hotButtons;  // those the mouse is over
     std::map<HWND, HBITMAP> m_backgrounds;  // copies of the pictures handed over, owned
 };

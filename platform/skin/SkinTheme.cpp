@@ -61,7 +61,19 @@ CSkinTheme::~CSkinTheme()
 {
     for (auto& entry : m_bitmaps)
         if (entry.second) DeleteObject(entry.second);
+    for (auto& entry : m_buttons)
+        if (entry.second) DeleteObject(entry.second);
     if (m_dialogBrush) DeleteObject(m_dialogBrush);
+}
+
+HBITMAP CSkinTheme::LoadPicture(const char* section, const char* key)
+{
+    char file[VALUE_SIZE];
+    GetPrivateProfileStringA(section, key, "", file, VALUE_SIZE, m_iniPath.c_str());
+    if (!*file) return nullptr;
+    std::string path = m_dir + file;
+    return static_cast<HBITMAP>(
+        LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
 }
 
 HBITMAP CSkinTheme::GetBitmap(const char* name)
@@ -69,17 +81,24 @@ HBITMAP CSkinTheme::GetBitmap(const char* name)
     if (!name || !*name) return nullptr;
     auto found = m_bitmaps.find(name);
     if (found != m_bitmaps.end()) return found->second;
-    char file[VALUE_SIZE];
-    GetPrivateProfileStringA("Bitmaps", name, "", file, VALUE_SIZE, m_iniPath.c_str());
-    HBITMAP bitmap = nullptr;
-    if (*file) {
-        std::string path = m_dir + file;
-        bitmap = static_cast<HBITMAP>(
-            LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-    }
     // A miss is remembered too, so the file is not searched again on every paint.
-    m_bitmaps.emplace(name, bitmap);
-    return bitmap;
+    return m_bitmaps.emplace(name, LoadPicture("Bitmaps", name)).first->second;
+}
+
+HBITMAP CSkinTheme::GetButtonPicture(int id)
+{
+    auto found = m_buttons.find(id);
+    if (found != m_buttons.end()) return found->second;
+    char key[16];
+    std::snprintf(key, sizeof key, "%d", id);
+    HBITMAP picture = LoadPicture("Buttons", key);
+    BITMAP desc = {};
+    // A picture too narrow to hold every frame is none.
+    if (picture && (!GetObject(picture, sizeof desc, &desc) || desc.bmWidth < SKIN_BUTTON_FRAMES)) {
+        DeleteObject(picture);
+        picture = nullptr;
+    }
+    return m_buttons.emplace(id, picture).first->second;
 }
 
 COLORREF CSkinTheme::GetColor(int index) const

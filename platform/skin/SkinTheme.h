@@ -1,15 +1,21 @@
 #pragma once
 // One skin as the library holds it: its skin.ini, the bitmaps it has handed out (loaded on the
-// first request by name and kept until the theme is destroyed) and its colour table.
+// first request by name and kept until the theme is destroyed), its button pictures (the same way,
+// by control id) and its colour table.
 //
 // skin.ini, the library's sections:
 //   [Bitmaps]  name=file      a bitmap by name, the file relative to the skin folder
 //   [Colors]   index=r g b    the skin colours by index (SkinColorIndex)
+//   [Buttons]  id=file        the picture of the caption-less push buttons with that control id:
+//                             SKIN_BUTTON_FRAMES frames of the button's size side by side
 #include "platform/skin/SkinApi.h"
 
 #include <map>
 #include <memory>
 #include <string>
+
+// The frames of a button picture, left to right.
+enum SkinButtonFrame { SKIN_BUTTON_NORMAL, SKIN_BUTTON_HOT, SKIN_BUTTON_PRESSED, SKIN_BUTTON_DISABLED, SKIN_BUTTON_FRAMES };
 
 // The system's colour for an index, used where no skin gives one; black for an unknown index.
 COLORREF SkinDefaultColor(int index);
@@ -24,6 +30,8 @@ public:
 
     // The bitmap of that name, none when the skin names no such bitmap or its file is unreadable.
     HBITMAP GetBitmap(const char* name);
+    // The button picture for that control id, none when the skin has no picture for it.
+    HBITMAP GetButtonPicture(int id);
     // The colour of that index; the system's colour where the skin gives none, black for an
     // unknown index.
     COLORREF GetColor(int index) const;
@@ -39,7 +47,10 @@ private:
 
     std::string m_iniPath;
     std::string m_dir;  // with its closing backslash
+    HBITMAP LoadPicture(const char* section, const char* key);
+
     std::map<std::string, HBITMAP, NoCase> m_bitmaps;
+    std::map<int, HBITMAP> m_buttons;
     COLORREF m_colors[SKIN_COLOR_COUNT];
     HBRUSH m_dialogBrush = nullptr;
 };

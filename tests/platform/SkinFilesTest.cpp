@@ -20,6 +20,16 @@ std::string IniValue(const std::string& ini, const char* section, const char* ke
     return value;
 }
 
+SIZE BmpSize(const std::string& path)
+{
+    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    BITMAP desc = {};
+    SIZE size = {0, 0};
+    if (bitmap && GetObject(bitmap, sizeof desc, &desc)) size = {desc.bmWidth, desc.bmHeight};
+    if (bitmap) DeleteObject(bitmap);
+    return size;
+}
+
 }  // namespace
 
 TEST(SkinFiles, TwoSkinsNameEveryBitmapTheyHold)
@@ -75,4 +85,24 @@ TEST(SkinFiles, SpritesAndTablePicturesArePngsWithAlpha)
     ASSERT_GT(phone.GetHeight(), 40 + 120 + 100);
     EXPECT_EQ(phone.GetPixel(29, 40), 0xFFFFFFFFu);
     EXPECT_EQ(phone.GetPixel(phone.GetWidth() - 33, phone.GetHeight() - 121), 0xFFFFFFFFu);
+}
+
+TEST(SkinFiles, EveryTableButtonHasFourFramesOfItsSizeInBothSkins)
+{
+    struct Button {
+        int id, cx, cy;
+    } buttons[] = {
+        {1046, 71, 36}, {1048, 62, 32}, {1049, 62, 32}, {1083, 62, 32}, {1056, 75, 32}, {1087, 67, 28}, {1088, 67, 28},
+        {1089, 67, 28}, {1090, 67, 28}, {1091, 67, 28}, {1098, 87, 68}, {1099, 60, 22}, {1100, 19, 16},
+    };
+    for (int skin = 1; skin <= 2; ++skin) {
+        std::string dir = BinDir() + "skins\\skin" + std::to_string(skin) + "\\";
+        for (const Button& b : buttons) {
+            std::string file = IniValue(dir + "skin.ini", "Buttons", std::to_string(b.id).c_str());
+            ASSERT_FALSE(file.empty()) << skin << " " << b.id;
+            SIZE size = BmpSize(dir + file);
+            EXPECT_EQ(size.cx, 4 * b.cx) << skin << " " << file;
+            EXPECT_EQ(size.cy, b.cy) << skin << " " << file;
+        }
+    }
 }

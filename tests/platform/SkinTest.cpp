@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,16 +66,38 @@ SIZE BitmapSize(HBITMAP bitmap)
     return {desc.bmWidth, desc.bmHeight < 0 ? -desc.bmHeight : desc.bmHeight};
 }
 
-// The bitmap's top-left pixel as 0x00RRGGBB, read through GDI (so the handle must be alive).
+// The bitmap's pixel as 0x00RRGGBB, read through GDI (so the handle must be alive).
+DWORD BitmapPixel(HBITMAP bitmap, int x, int y)
+{
+    const SIZE size = BitmapSize(bitmap);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<DWORD> pixels(size_t(size.cx) * size.cy);
+    HDC screen = GetDC(nullptr);
+    int rows = GetDIBits(screen, bitmap, 0, size.cy, pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    bool inside = x >= 0 && y >= 0 && x < size.cx && y < size.cy;
+    return rows > 0 && inside ? pixels[size_t(y) * size.cx + x] & 0xFFFFFF : 0xFFFFFFFF;
+}
+
 DWORD FirstPixel(HBITMAP bitmap)
 {
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), BitmapSize(bitmap).cx, -BitmapSize(bitmap).cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    std::vector<DWORD> pixels(size_t(BitmapSize(bitmap).cx) * BitmapSize(bitmap).cy);
-    HDC screen = GetDC(nullptr);
-    int rows = GetDIBits(screen, bitmap, 0, BitmapSize(bitmap).cy, pixels.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    return rows > 0 ? pixels[0] & 0xFFFFFF : 0xFFFFFFFF;
+    return BitmapPixel(bitmap, 0, 0);
+}
+
+// A GDI colour as 0x00RRGGBB.
+DWORD ToRgb(COLORREF color)
+{
+    return (DWORD(GetRValue(color)) << 16) | (DWORD(GetGValue(color)) << 8) | GetBValue(color);
+}
+
+// What a shown window has on screen at a point of its client area, as 0x00RRGGBB.
+DWORD WindowPixel(HWND window, int x, int y)
+{
+    HDC dc = GetDC(window);
+    COLORREF pixel = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return ToRgb(pixel);
 }
 
 // A plain top-level window of a class without a background brush; records the skin button message.
@@ -249,4 +273,174 @@ TEST_F(SkinLibrary, BackgroundPictureErasesTheWindowUntilItIsHidden)
     EXPECT_EQ(after.At(3, 3), 0u);
     EXPECT_FALSE(setBackground(pane, nullptr));
     DestroyWindow(pane);
+}
+
+namespace {
+
+// The table's play button's size; its picture holds four such frames: normal, hot, pressed, disabled.
+constexpr int BUTTON_W = 62, BUTTON_H = 32;
+const POINT BUTTON_PROBES[] = {{3, BUTTON_H / 2}, {BUTTON_W / 2, 3}, {BUTTON_W - 4, BUTTON_H - 4}, {BUTTON_W / 2, BUTTON_H / 2}};
+
+// The picture a skin names for a button id, loaded from its file on its own.
+HBITMAP LoadButtonPicture(int skin, int id)
+{
+    char file[MAX_PATH];
+    GetPrivateProfileStringA("Buttons", std::to_string(id).c_str(), "", file, MAX_PATH, SkinIni(skin).c_str());
+    if (!*file) return nullptr;
+    std::string path = BinDir() + "skins\\skin" + std::to_string(skin) + "\\" + file;
+    return static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+}
+
+// The button shows that frame of the picture at every probe.
+::testing::AssertionResult ShowsFrame(HWND button, HBITMAP picture, int frame)
+{
+    for (POINT p : BUTTON_PROBES) {
+        DWORD shown = WindowPixel(button, p.x, p.y), wanted = BitmapPixel(picture, frame * BUTTON_W + p.x, p.y);
+        if (shown != wanted) {
+            char text[128];
+            std::snprintf(text, sizeof text, "frame %d at %ld,%ld: shows 0x%06lX, the picture has 0x%06lX", frame, p.x,
+                          p.y, shown, wanted);
+            return ::testing::AssertionFailure() << text;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The system's drawing of a push button, read through pixel(x, y): its face colour inside and its
+// dark shadow on the right edge (which a bare background lacks).
+template <class Pixel>
+::testing::AssertionResult IsSystemButton(Pixel pixel)
+{
+    const int y = BUTTON_H / 2;
+    ::testing::AssertionResult face = NearColor(pixel(3, y), ToRgb(GetSysColor(COLOR_BTNFACE)), 0);
+    if (!face) return face << " (face)";
+    ::testing::AssertionResult edge = NearColor(pixel(BUTTON_W - 1, y), ToRgb(GetSysColor(COLOR_3DDKSHADOW)), 0);
+    if (!edge) return edge << " (edge)";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ShowsSystemButton(HWND button)
+{
+    return IsSystemButton([button](int x, int y) { return WindowPixel(button, x, y); });
+}
+
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT, WPARAM, LPARAM)
+{
+    return FALSE;
+}
+
+// A dialog from a template in memory, as the program's views are made: caption-less push buttons
+// of the given ids (a caption for the ones given one), laid out in a column at the button size.
+HWND MakeButtonDialog(const std::vector<std::pair<int, const wchar_t*>>& buttons)
+{
+    std::vector<WORD> words;
+    auto put = [&words](const void* data, size_t size) {
+        const WORD* w = static_cast<const WORD*>(data);
+        words.insert(words.end(), w, w + size / sizeof(WORD));
+    };
+    auto putText = [&words](const wchar_t* text) {
+        for (; *text; ++text) words.push_back(WORD(*text));
+        words.push_back(0);
+    };
+    DLGTEMPLATE dialog = {WS_POPUP, 0, WORD(buttons.size()), 0, 0, 100, 200};
+    put(&dialog, sizeof dialog);
+    words.insert(words.end(), {0, 0, 0});  // no menu, the standard class, no title
+    for (const auto& button : buttons) {
+        if (words.size() % 2) words.push_back(0);  // items start on a DWORD
+        DLGITEMTEMPLATE item = {WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 0, 10, 10, WORD(button.first)};
+        put(&item, sizeof item);
+        words.insert(words.end(), {0xFFFF, 0x0080});  // the button class
+        putText(button.second);
+        words.push_back(0);  // no creation data
+    }
+    HWND window = CreateDialogIndirectParamA(nullptr, reinterpret_cast<const DLGTEMPLATE*>(words.data()), nullptr,
+                                             PlainDialogProc, 0);
+    if (!window) return nullptr;
+    SetWindowPos(window, nullptr, 10, 10, 120, 60 + 40 * int(buttons.size()), SWP_NOZORDER | SWP_NOACTIVATE);
+    for (size_t row = 0; row < buttons.size(); ++row)
+        MoveWindow(GetDlgItem(window, buttons[row].first), 10, 10 + 40 * int(row), BUTTON_W, BUTTON_H, TRUE);
+    return window;
+}
+
+void Repaint(HWND window)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+}  // namespace
+
+TEST_F(SkinLibrary, CaptionlessPushButtonsShowTheSkinPictureOfTheirState)
+{
+    // The play button, one the program draws itself, one with a caption and one the skin has no
+    // picture for.
+    HWND dialog = MakeButtonDialog({{1048, L""}, {1049, L""}, {1083, L"Go"}, {4321, L""}});
+    ASSERT_NE(dialog, nullptr);
+    HWND play = GetDlgItem(dialog, 1048), excluded = GetDlgItem(dialog, 1049);
+    HWND captioned = GetDlgItem(dialog, 1083), unlisted = GetDlgItem(dialog, 4321);
+    ASSERT_TRUE(play && excluded && captioned && unlisted);
+    ShowWindow(dialog, SW_SHOWNA);
+    HBITMAP picture1 = LoadButtonPicture(1, 1048), picture2 = LoadButtonPicture(2, 1048);
+    ASSERT_TRUE(picture1 && picture2);
+    ASSERT_EQ(BitmapSize(picture1).cx, 4 * BUTTON_W);
+    ASSERT_EQ(BitmapSize(picture1).cy, BUTTON_H);
+    // The frames differ where the test looks, so a wrong frame shows.
+    for (int frame = 1; frame < 4; ++frame)
+        EXPECT_NE(BitmapPixel(picture1, BUTTON_PROBES[0].x, BUTTON_PROBES[0].y),
+                  BitmapPixel(picture1, frame * BUTTON_W + BUTTON_PROBES[0].x, BUTTON_PROBES[0].y)) << frame;
+
+    ASSERT_TRUE(load(SkinIni(1).c_str(), 1));
+    exclude(excluded);
+    // Skinned the way the table is: it hands over its picture when it paints.
+    CTestSurface table(120, 220, RGB(0, 96, 40));
+    ASSERT_TRUE(setBackground(dialog, table.Dc()));
+    Repaint(dialog);
+    EXPECT_TRUE(ShowsFrame(play, picture1, 0));
+    for (HWND system : {excluded, captioned, unlisted}) {
+        EXPECT_FALSE(ShowsFrame(system, picture1, 0)) << GetDlgCtrlID(system);
+        EXPECT_TRUE(ShowsSystemButton(system)) << GetDlgCtrlID(system);
+    }
+
+    // The mouse over it, then announced as hidden: it comes back in its normal frame, though the
+    // mouse never told it that it left.
+    SendMessageA(play, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(ShowsFrame(play, picture1, 1));
+    windowHiding(play);
+    ShowWindow(play, SW_HIDE);
+    ShowWindow(play, SW_SHOW);
+    UpdateWindow(play);
+    EXPECT_TRUE(ShowsFrame(play, picture1, 0));
+
+    SendMessageA(play, BM_SETSTATE, TRUE, 0);
+    EXPECT_TRUE(ShowsFrame(play, picture1, 2));
+    SendMessageA(play, BM_SETSTATE, FALSE, 0);
+    EXPECT_TRUE(ShowsFrame(play, picture1, 0));
+    EnableWindow(play, FALSE);
+    EXPECT_TRUE(ShowsFrame(play, picture1, 3));
+    EnableWindow(play, TRUE);
+    EXPECT_TRUE(ShowsFrame(play, picture1, 0));
+
+    // A switch repaints it from the new skin; an exit leaves it to the system, and so does
+    // unloading the library, which leaves no procedure of its own in the button.
+    ASSERT_TRUE(switchSkin(SkinIni(2).c_str(), 1));
+    UpdateWindow(play);
+    EXPECT_TRUE(ShowsFrame(play, picture2, 0));
+    ASSERT_TRUE(exit());
+    Repaint(dialog);
+    EXPECT_TRUE(ShowsSystemButton(play));
+    ASSERT_TRUE(load(SkinIni(1).c_str(), 1));
+    ASSERT_TRUE(setBackground(dialog, table.Dc()));  // the table's next paint
+    UpdateWindow(play);
+    EXPECT_TRUE(ShowsFrame(play, picture1, 0));
+    ASSERT_TRUE(FreeLibrary(m_module));
+    m_module = nullptr;
+    exit = nullptr;
+    ASSERT_EQ(GetModuleHandleA("vnSkin.dll"), nullptr);
+    // Sent, so a procedure left behind in the unloaded library would be called.
+    CTestSurface printed(BUTTON_W, BUTTON_H, RGB(0, 0, 0));
+    SendMessageA(play, WM_PRINTCLIENT, WPARAM(printed.Dc()), PRF_CLIENT);
+    EXPECT_TRUE(IsSystemButton([&printed](int x, int y) { return printed.At(x, y); }));
+
+    DeleteObject(picture1);
+    DeleteObject(picture2);
+    DestroyWindow(dialog);
 }

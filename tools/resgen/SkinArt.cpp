@@ -1,9 +1,14 @@
 #include "tools/resgen/Canvas.h"
 #include "tools/resgen/ResGen.h"
 
+#include <algorithm>
+#include <cwchar>
 #include <string>
 
 namespace {
+
+// The frames of a button picture, as the skin library reads them.
+constexpr int SKIN_BUTTON_FRAME_COUNT = 4;
 
 // The colours of one skin.
 struct Palette {
@@ -13,11 +18,17 @@ struct Palette {
     DWORD panelDark;
     DWORD back;       // card backs
     DWORD backLine;
+    DWORD buttonTop;  // the table's buttons: face gradient, edge and label
+    DWORD buttonBottom;
+    DWORD buttonEdge;
+    DWORD buttonText;
 };
 
 const Palette PALETTES[2] = {
-    {Rgb(0, 96, 40), Rgb(0, 112, 50), Rgb(222, 236, 214), Rgb(150, 184, 132), Rgb(24, 80, 160), Rgb(90, 140, 220)},
-    {Rgb(16, 52, 104), Rgb(24, 64, 124), Rgb(214, 226, 242), Rgb(120, 150, 196), Rgb(150, 28, 36), Rgb(220, 96, 96)},
+    {Rgb(0, 96, 40), Rgb(0, 112, 50), Rgb(222, 236, 214), Rgb(150, 184, 132), Rgb(24, 80, 160), Rgb(90, 140, 220),
+     Rgb(255, 228, 124), Rgb(222, 158, 36), Rgb(126, 76, 8), Rgb(104, 36, 0)},
+    {Rgb(16, 52, 104), Rgb(24, 64, 124), Rgb(214, 226, 242), Rgb(120, 150, 196), Rgb(150, 28, 36), Rgb(220, 96, 96),
+     Rgb(238, 246, 255), Rgb(146, 182, 232), Rgb(36, 66, 128), Rgb(14, 38, 98)},
 };
 
 bool Save(const CCanvas& c, const std::string& name, bool png)
@@ -58,6 +69,92 @@ bool WriteTiles(const Palette& p)
            Save(dialog, "DialogBK.bmp", false);
 }
 
+// The table's caption-less buttons, each picture four frames of the button's size side by side
+// (normal, hot, pressed, disabled), named in skin.ini's [Buttons] by control id.
+struct ButtonArt {
+    const char* file;
+    const wchar_t* label;
+    int width, height;
+    bool onCloth;  // rounded, with the cloth in its corners; the others lie over the QR panel
+};
+
+const ButtonArt BUTTONS[] = {
+    {"BtnStart.bmp", L"开始", 71, 36, true},        {"BtnPlay.bmp", L"出牌", 62, 32, true},
+    {"BtnPass.bmp", L"不出", 62, 32, true},         {"BtnHint.bmp", L"提示", 62, 32, true},
+    {"BtnLook.bmp", L"看牌", 75, 32, true},         {"BtnAutoOn.bmp", L"托管", 67, 28, true},
+    {"BtnAutoOff.bmp", L"取消托管", 67, 28, true},  {"BtnSort.bmp", L"排序", 67, 28, true},
+    {"BtnSoundOn.bmp", L"开音效", 67, 28, true},    {"BtnSoundOff.bmp", L"静音", 67, 28, true},
+    {"BtnQr.bmp", L"二维码", 87, 68, true},         {"BtnPhone.bmp", L"手机", 60, 22, false},
+    {"BtnQrClose.bmp", L"×", 19, 16, false},
+};
+
+// A small QR-code sign (three finder squares and a few modules) centred at the top of a box.
+void DrawQrSign(CCanvas& c, int cx, int top, DWORD ink)
+{
+    const int size = 24, left = cx - size / 2;
+    c.FillRect({left - 2, top - 2, left + size + 2, top + size + 2}, Rgb(255, 255, 255));
+    for (POINT corner : {POINT{left, top}, POINT{left + 15, top}, POINT{left, top + 15}}) {
+        c.FillRect({corner.x, corner.y, corner.x + 9, corner.y + 9}, ink);
+        c.FillRect({corner.x + 1, corner.y + 1, corner.x + 8, corner.y + 8}, Rgb(255, 255, 255));
+        c.FillRect({corner.x + 2, corner.y + 2, corner.x + 7, corner.y + 7}, ink);
+    }
+    for (POINT module : {POINT{17, 17}, POINT{20, 15}, POINT{15, 21}, POINT{21, 21}, POINT{11, 3}, POINT{3, 11}})
+        c.FillRect({left + module.x, top + module.y, left + module.x + 3, top + module.y + 3}, ink);
+}
+
+bool WriteButton(const Palette& p, const ButtonArt& art)
+{
+    const int w = art.width, h = art.height;
+    CCanvas c(w * SKIN_BUTTON_FRAME_COUNT, h, p.cloth);
+    const DWORD white = Rgb(255, 255, 255);
+    for (int frame = 0; frame < SKIN_BUTTON_FRAME_COUNT; ++frame) {
+        DWORD top = p.buttonTop, bottom = p.buttonBottom, edge = p.buttonEdge, text = p.buttonText;
+        int shift = 0;
+        if (frame == 1) {  // hot: lighter
+            top = Mix(top, white, 0.5);
+            bottom = Mix(bottom, white, 0.3);
+        } else if (frame == 2) {  // pressed: darker, turned over, the label a pixel down
+            std::swap(top, bottom);
+            top = Mix(top, edge, 0.2);
+            shift = 1;
+        } else if (frame == 3) {  // disabled: greyed
+            top = Mix(top, Rgb(220, 220, 216), 0.8);
+            bottom = Mix(bottom, Rgb(172, 172, 168), 0.8);
+            edge = Mix(edge, Rgb(124, 124, 120), 0.8);
+            text = Mix(text, Rgb(136, 136, 132), 0.8);
+        }
+        const LONG l = frame * w, r = l + w;
+        const double radius = art.onCloth ? std::min(6, h / 4) : 0;
+        c.FillRoundRect({l, 0, r, h}, radius, edge);
+        // The face: a vertical gradient inside the edge, row by row through the rounded outline.
+        const double fl = l + 1, fr = r - 1, ft = 1, fb = h - 1, fradius = radius > 1 ? radius - 1 : 0;
+        auto inside = [=](double x, double y) {
+            double cx = x < fl + fradius ? fl + fradius : (x > fr - fradius ? fr - fradius : x);
+            double cy = y < ft + fradius ? ft + fradius : (y > fb - fradius ? fb - fradius : y);
+            return x >= fl && x < fr && y >= ft && y < fb &&
+                   (x - cx) * (x - cx) + (y - cy) * (y - cy) <= fradius * fradius + 0.01;
+        };
+        for (int y = 1; y < h - 1; ++y) c.FillShape({l, y, r, y + 1}, Mix(top, bottom, double(y - 1) / (h - 3)), inside);
+        c.FillRect({LONG(l + radius + 1), 1, LONG(r - radius - 1), 2}, WithAlpha(white, 150));
+        RECT box = {l + shift, shift, r + shift, h + shift};
+        // The button font's 16 pixels where the label fits, else a size smaller.
+        const int textHeight = h >= 28 && int(wcslen(art.label)) * 16 <= w - 6 ? 16 : 14;
+        if (h >= 60) {
+            DrawQrSign(c, l + w / 2 + shift, 8 + shift, text);
+            box.top = h - 28 + shift;
+        }
+        c.DrawText(art.label, box, textHeight, FW_BOLD, text);
+    }
+    return Save(c, art.file, false);
+}
+
+bool WriteButtons(const Palette& p)
+{
+    for (const ButtonArt& art : BUTTONS)
+        if (!WriteButton(p, art)) return false;
+    return true;
+}
+
 // The waiting animation (four frames, one more dot each) and the phone around the QR code.
 bool WriteDefaultSkinPictures()
 {
@@ -86,7 +183,7 @@ bool WriteDefaultSkinPictures()
 bool WriteSkinPictures(int palette)
 {
     const Palette& p = PALETTES[palette];
-    bool ok = WriteTiles(p) && WriteCardBack(p, "CardBack_Small0.bmp", 68, 50) &&
+    bool ok = WriteTiles(p) && WriteButtons(p) && WriteCardBack(p, "CardBack_Small0.bmp", 68, 50) &&
               WriteCardBack(p, "CardBack_Small1.bmp", 50, 68) && WriteCardBack(p, "CardBack_Small2.bmp", 68, 50) &&
               WriteCardBack(p, "CardBack_Small3.bmp", 50, 68) && WriteCardBack(p, "CardBack_Large3.bmp", 71, 96);
     return ok && (palette != 0 || WriteDefaultSkinPictures());
