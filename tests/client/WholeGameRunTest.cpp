@@ -45,11 +45,14 @@ TEST_F(GameClientRun, ThreeClientsPlayAGameTogetherByAutomaticPlay)
     }
     ASSERT_TRUE(PumpUntil([&] { return ServerRequests(REQ_ENTER_GAME) == 3; }, kRunWaitMs));
     ASSERT_NO_FATAL_FAILURE(PlayWholeGame(players, 1));
-    int throws = 0;
+    // The nine plays, three turns around the table, were the clients' own: none ran out for
+    // another client to play it (its request would count here too).
+    int plays = 0;
     for (int chair = 0; chair <= 2; ++chair) {
-        throws += RequestsFrom(REQ_THROW_CARDS, kOwnUser + chair);
+        const int own = RequestsFrom(REQ_THROW_CARDS, kOwnUser + chair) + RequestsFrom(REQ_PASS, kOwnUser + chair);
+        EXPECT_GE(own, 1) << "chair " << chair << " did not play";
+        plays += own;
         EXPECT_EQ(RequestsFrom(REQ_GET_TABLE_STATE, kOwnUser + chair), 0) << "chair " << chair;
     }
-    // Three players' turns of every round: at least the cards of the one who went out.
-    EXPECT_GE(throws, 1);
+    EXPECT_EQ(plays, 9);
 }
