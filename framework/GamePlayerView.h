@@ -30,7 +30,9 @@ class CGamePlayerView : public CGameFormView, public CGamePlayerHooks {
     DECLARE_DYNAMIC(CGamePlayerView)
 public:
     static constexpr UINT LIST_ID = 1;
-    static constexpr DWORD LIST_STYLE = 0x50000009;  // visible child report view, selection always shown
+    // A visible child report view that always shows its selection and leaves the portraits it
+    // shows to the application that made them.
+    static constexpr DWORD LIST_STYLE = 0x50000009 | LVS_SHAREIMAGELISTS;
     static constexpr COLORREF DEFAULT_FRIEND_COLOR = 8421440;
     static constexpr COLORREF DEFAULT_KNOW_COLOR = 10715996;
     static constexpr COLORREF DEFAULT_UNWELCOME_COLOR = 3158064;

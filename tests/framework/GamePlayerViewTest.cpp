@@ -261,6 +261,17 @@ TEST_F(GamePlayerView, ColumnsPerRoomTypeAndCellsFoundByName)
     }
 }
 
+// The list shows the application's portraits without owning them: they outlive the pane.
+TEST_F(GamePlayerView, PaneGoesAndTheApplicationsPortraitsStay)
+{
+    const HIMAGELIST portraits = app->GetPortraitList(!app->IsSmallScreen())->GetSafeHandle();
+    ASSERT_NE(portraits, nullptr);
+    EXPECT_EQ(ListView_GetImageList(view.GetList().m_hWnd, LVSIL_SMALL), portraits);
+    view.DestroyWindow();
+    int cx = 0, cy = 0;
+    EXPECT_TRUE(ImageList_GetIconSize(portraits, &cx, &cy));
+}
+
 // Entering fills the list with its drawing held back; it draws again afterwards, so a row
 // added later shows.
 TEST_F(GamePlayerView, EnteringFillsTheListAndLeavesItDrawing)

@@ -127,6 +127,24 @@ TEST_F(ResultDlg, ShowsRowsAndOkTellsTheOwner)
     EXPECT_EQ(dlg.m_hWnd, nullptr);
 }
 
+// The box borrows the application's portraits: closing it leaves them to the next result and
+// to the player list's menu.
+TEST_F(ResultDlg, ClosingLeavesTheApplicationsPortraits)
+{
+    const HIMAGELIST portraits = app.GetPortraitList(false)->GetSafeHandle();
+    ASSERT_NE(portraits, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        dlg.Show(0, 0, &owner);
+        ASSERT_TRUE(ShownNow());
+        EXPECT_EQ(ListView_GetImageList(dlg.GetList().m_hWnd, LVSIL_SMALL), portraits);
+        dlg.SendMessage(WM_COMMAND, IDOK);
+        ASSERT_EQ(dlg.m_hWnd, nullptr);
+        int cx = 0, cy = 0;
+        EXPECT_TRUE(ImageList_GetIconSize(portraits, &cx, &cy)) << round;
+        EXPECT_EQ(cx, 16);
+    }
+}
+
 TEST_F(ResultDlg, StartClosesWithoutConfirmingAndEscapeKeepsItOpen)
 {
     dlg.Show(0, 0, &owner);
