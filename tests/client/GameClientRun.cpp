@@ -261,11 +261,11 @@ void GameClientRun::StartGameByAutoPlay(const std::vector<TablePlayer>& players)
     }
 }
 
-void GameClientRun::PlayWholeGame(const std::vector<TablePlayer>& players, int game)
+void GameClientRun::PlayWholeGame(const std::vector<TablePlayer>& players, int game, DWORD endWaitMs)
 {
     ASSERT_NO_FATAL_FAILURE(StartGameByAutoPlay(players));
     for (const TablePlayer& player : players) {
-        ASSERT_TRUE(WaitPushedToChair(NTF_GAME_END, player.chair, game, kGameWaitMs))
+        ASSERT_TRUE(WaitPushedToChair(NTF_GAME_END, player.chair, game, endWaitMs))
             << "game " << game << " did not end for chair " << player.chair;
     }
     for (const TablePlayer& player : players) {

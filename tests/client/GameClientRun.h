@@ -85,7 +85,7 @@ protected:
     // A whole game at the table: started as above, waited for to its end at every chair, which
     // each client shows (the result box with a row for each chair, the start button offered
     // again, automatic play gone). game is the number of the game at this table, from 1.
-    void PlayWholeGame(const std::vector<TablePlayer>& players, int game);
+    void PlayWholeGame(const std::vector<TablePlayer>& players, int game, DWORD endWaitMs = kGameWaitMs);
 
     std::vector<std::unique_ptr<TableClient>> m_others;
 };

@@ -9,6 +9,8 @@ namespace {
 
 // The part of a card face that one card of a spread hand shows: 28 pixels by about 96.
 constexpr int kOneFacePixels = 28 * 90;
+// A game played out: some 20 to 40 turns of the client's, each waited out by automatic play.
+constexpr DWORD kWholeGameWaitMs = 240000;
 
 }  // namespace
 
@@ -29,6 +31,19 @@ TEST_F(GameClientRun, PlaysGamesInARowAgainstBotsByAutomaticPlay)
         // worth of light pixels and more.
         EXPECT_GT(CountFacePixelsOfOwnHand(frame), kOneFacePixels) << "the own hand shows no card faces";
     }
+    EXPECT_EQ(RequestsFrom(REQ_GET_TABLE_STATE, kOwnUser), 0);
+}
+
+// Without a limit on the plays the game runs until a hand is out: every card of the client's
+// 36 that left its hand went by its own automatic play, none refused.
+TEST_F(GameClientRun, PlaysAGameUntilAHandIsOutAgainstBots)
+{
+    StartServer("--bot-delay 20");
+    StartHall();
+    HWND frame = GameWindow();
+    ASSERT_TRUE(PumpUntil([&] { return ServerRequests(REQ_ENTER_GAME) == 1; }, kRunWaitMs));
+    ASSERT_NO_FATAL_FAILURE(PlayWholeGame({{frame, 0}}, 1, kWholeGameWaitMs));
+    EXPECT_GT(RequestsFrom(REQ_THROW_CARDS, kOwnUser), 0) << "the client threw nothing itself";
     EXPECT_EQ(RequestsFrom(REQ_GET_TABLE_STATE, kOwnUser), 0);
 }
 
