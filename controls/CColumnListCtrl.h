@@ -19,17 +19,18 @@ struct ListColumnDef {
 
 class CColumnListCtrl : public CListCtrl {
 public:
-    // Keeps a copy of the spec; ApplyColumnSpec makes its columns.
+    // Keeps a copy of the column string ("caption|width|format|..."); ApplyColumnSpec makes
+    // its columns.
     void SetColumnSpec(LPCSTR lpszSpec) { m_columnSpec = lpszSpec; }
-    // Replaces every column by the spec's; an incomplete last triple is dropped.
+    // Replaces every column by the column string's; an incomplete last triple is dropped.
     void ApplyColumnSpec();
     // Column i from fields 3i (caption), 3i+1 (width) and 3i+2 (format).
     void InsertColumnTriples(int nCount, char** fields);
     // Adds the columns after those there are.
     void InsertColumns(int nCount, const ListColumnDef* pColumns);
     void DeleteAllColumns();
-    // The index of the spec's first column with this caption (any letter case), or -1; it
-    // follows the spec whatever columns were inserted.
+    // The index of the column string's first column with this caption (any letter case), or
+    // -1; it follows the column string whatever columns were inserted.
     int GetColumnIndex(LPCSTR lpszCaption) const;
     // ORs the bits in; the extended style before.
     DWORD AddExtendedStyle(DWORD dwBits) const;
@@ -44,7 +45,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The spec's fields, cut in a copy of it (copy keeps the texts the fields point into).
+    // The column string's fields, cut in a copy of it (copy keeps the texts the fields point
+    // into).
     std::vector<char*> SplitSpec(std::vector<char>& copy) const;
     void AttachHeader();
 
