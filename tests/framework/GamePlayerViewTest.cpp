@@ -23,6 +23,7 @@
 #include "platform/mfc/afxwin.h"
 #include "rules/protocol/HallLink.h"
 #include "rules/protocol/ZelkRecords.h"
+#include "tests/support/MessageSink.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestBitmap.h"
 
@@ -126,22 +127,6 @@ public:
     }
 };
 
-// Messages the test hall window received.
-class CHallWindow : public CWnd {
-public:
-    std::vector<std::pair<WPARAM, LPARAM>> details;
-
-protected:
-    LRESULT OnDetails(WPARAM wParam, LPARAM lParam)
-    {
-        details.emplace_back(wParam, lParam);
-        return 0;
-    }
-    DECLARE_MESSAGE_MAP()
-};
-BEGIN_MESSAGE_MAP(CHallWindow, CWnd)
-    ON_MESSAGE(WM_HALL_USER_DETAILS, OnDetails)
-END_MESSAGE_MAP()
 
 class GamePlayerView : public ::testing::Test {
 protected:
@@ -231,7 +216,7 @@ protected:
     }
 
     std::unique_ptr<CPlayersApp> app;
-    CHallWindow hall;
+    CMessageSink hall{WM_HALL_USER_DETAILS};  // the details requests the hall receives
     CPanesFrame frame;
     CTestChatPane chat;
     CTestPlayerView view;
@@ -616,9 +601,9 @@ TEST_F(GamePlayerView, MenuCommandsActOnTheMenuUser)
     view.SendMessage(WM_COMMAND, ID_PLAYER_DETAILS);
     view.SendMessage(WM_COMMAND, ID_PLAYER_CALL);
     EXPECT_EQ(chat.inputs, std::vector<std::string>{"two,"});
-    ASSERT_TRUE(PumpUntil([&] { return !hall.details.empty(); }));
-    EXPECT_EQ(hall.details[0].first, reinterpret_cast<WPARAM>(frame.m_hWnd));
-    EXPECT_EQ(hall.details[0].second, 602);
+    ASSERT_TRUE(PumpUntil([&] { return !hall.received.empty(); }));
+    EXPECT_EQ(hall.received[0].first, reinterpret_cast<WPARAM>(frame.m_hWnd));
+    EXPECT_EQ(hall.received[0].second, 602);
     EXPECT_EQ(app->connection.called, std::vector<int>{602});
     ASSERT_EQ(chat.calls.size(), 1u);
     const CallPlayerBody& call = chat.calls[0];
@@ -635,7 +620,7 @@ TEST_F(GamePlayerView, MenuCommandsActOnTheMenuUser)
     view.SendMessage(WM_COMMAND, ID_PLAYER_DETAILS);
     PumpPending();
     EXPECT_EQ(chat.inputs.size(), 1u);
-    EXPECT_EQ(hall.details.size(), 1u);
+    EXPECT_EQ(hall.received.size(), 1u);
 }
 
 TEST_F(GamePlayerView, ClickPutsTheNameIntoTheChatAndDoubleClickAsksTheHall)
@@ -658,8 +643,8 @@ TEST_F(GamePlayerView, ClickPutsTheNameIntoTheChatAndDoubleClickAsksTheHall)
     click.hdr.code = NM_DBLCLK;
     click.iItem = 1;
     view.SendMessage(WM_NOTIFY, CGamePlayerView::LIST_ID, reinterpret_cast<LPARAM>(&click));
-    ASSERT_TRUE(PumpUntil([&] { return !hall.details.empty(); }));
-    EXPECT_EQ(hall.details[0].second, 602);
+    ASSERT_TRUE(PumpUntil([&] { return !hall.received.empty(); }));
+    EXPECT_EQ(hall.received[0].second, 602);
     EXPECT_EQ(view.GetMenuRow(), 1);
 }
 

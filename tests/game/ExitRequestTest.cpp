@@ -13,6 +13,7 @@
 #include "rules/protocol/ZelkRequests.h"
 #include "tests/game/RecordingConnection.h"
 #include "tests/game/TestZelkApp.h"
+#include "tests/support/MessageSink.h"
 #include "tests/support/Pump.h"
 
 namespace {
@@ -152,31 +153,10 @@ TEST_F(ExitRequestDlg, ForcedLeaveIsOkUnlessForbidden)
     }
 }
 
-namespace {
-
-class CAnswerSink : public CWnd {
-public:
-    std::vector<std::pair<WPARAM, LPARAM>> answers;
-
-protected:
-    LRESULT OnAnswer(WPARAM wParam, LPARAM lParam)
-    {
-        answers.emplace_back(wParam, lParam);
-        return 0;
-    }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CAnswerSink, CWnd)
-    ON_MESSAGE(WM_EXIT_ANSWER, OnAnswer)
-END_MESSAGE_MAP()
-
-}  // namespace
-
 TEST(ExitAnswerPopup, ShowsTheRequestAndAnswersOnce)
 {
     CChatApp app;
-    CAnswerSink owner;
+    CMessageSink owner(WM_EXIT_ANSWER);
     ASSERT_TRUE(owner.CreateEx(0, nullptr, "players", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     const int requester = CTestZelkApp::kOtherUserBase + 2;
     const std::string longReason(70, 'x');
@@ -189,11 +169,11 @@ TEST(ExitAnswerPopup, ShowsTheRequestAndAnswersOnce)
 
     for (int id : {IDC_EXIT_ANSWER_AGREE, IDC_EXIT_ANSWER_REFUSE})
         ::SendMessageA(box, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, id)));
-    ASSERT_TRUE(PumpUntil([&] { return !owner.answers.empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !owner.received.empty(); }));
     ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(box); }, 5000));
-    ASSERT_EQ(owner.answers.size(), 1u);
-    EXPECT_EQ(owner.answers[0].first, static_cast<WPARAM>(requester));
-    EXPECT_EQ(owner.answers[0].second, 1);
+    ASSERT_EQ(owner.received.size(), 1u);
+    EXPECT_EQ(owner.received[0].first, static_cast<WPARAM>(requester));
+    EXPECT_EQ(owner.received[0].second, 1);
     owner.DestroyWindow();
 }
 

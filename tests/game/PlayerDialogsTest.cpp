@@ -14,6 +14,7 @@
 #include "res/ZelkRes.h"
 #include "rules/protocol/HallLink.h"
 #include "tests/game/TestZelkApp.h"
+#include "tests/support/MessageSink.h"
 #include "tests/support/Pump.h"
 
 namespace {
@@ -94,32 +95,10 @@ TEST(UserInfoFields, EveryFieldFromItsRecordWord)
     EXPECT_FALSE(texts.at(IDC_USER_INFO_WEALTH).empty());
 }
 
-namespace {
-
-// A window that keeps the details requests it is posted.
-class CRequestSink : public CWnd {
-public:
-    std::vector<LPARAM> asked;
-
-protected:
-    LRESULT OnDetails(WPARAM, LPARAM lParam)
-    {
-        asked.push_back(lParam);
-        return 0;
-    }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CRequestSink, CWnd)
-    ON_MESSAGE(WM_HALL_USER_DETAILS, OnDetails)
-END_MESSAGE_MAP()
-
-}  // namespace
-
 TEST(UserInfoDlg, ShowsTheRecordAndRefreshAsksTheHall)
 {
     CTestZelkApp app(0);
-    CRequestSink hall;
+    CMessageSink hall(WM_HALL_USER_DETAILS);
     ASSERT_TRUE(hall.CreateEx(0, nullptr, "hall", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     CString launch;
     launch.Format("\"7|127.0.0.1|3|%u|0|5001|4|0|0|0|包王|0|0|0|0\"",
@@ -136,8 +115,8 @@ TEST(UserInfoDlg, ShowsTheRecordAndRefreshAsksTheHall)
 
     dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_USER_INFO_REFRESH, STN_CLICKED),
                      reinterpret_cast<LPARAM>(::GetDlgItem(dlg->m_hWnd, IDC_USER_INFO_REFRESH)));
-    ASSERT_TRUE(PumpUntil([&] { return !hall.asked.empty(); }));
-    EXPECT_EQ(hall.asked.front(), user.userId);
+    ASSERT_TRUE(PumpUntil([&] { return !hall.received.empty(); }));
+    EXPECT_EQ(hall.received.front().second, user.userId);
 
     // Closing hides the box for the next request; destroying it frees it.
     dlg->SendMessage(WM_COMMAND, IDCANCEL);
