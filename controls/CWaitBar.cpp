@@ -41,8 +41,9 @@ void CWaitBar::ComputeSteps()
 COLORREF CWaitBar::StepColor(COLORREF crColor, COLORREF crBackground) const
 {
     auto step = [](int channel, int step, int background) {
+        // A channel without a step stays as it is, whichever side of the background it lies.
         const int next = channel - step;
-        return step > 0 ? std::max(next, background) : std::min(next, background);
+        return step > 0 ? std::max(next, background) : step < 0 ? std::min(next, background) : next;
     };
     return RGB(step(GetRValue(crColor), m_steps[0], GetRValue(crBackground)),
                step(GetGValue(crColor), m_steps[1], GetGValue(crBackground)),

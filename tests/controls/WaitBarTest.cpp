@@ -34,6 +34,10 @@ TEST(WaitBarColors, StepFromTheBaseTowardTheBackgroundOnBothSides)
         // Equal colours: no step at all.
         {RGB(10, 20, 30), RGB(10, 20, 30), {RGB(10, 20, 30), RGB(10, 20, 30), RGB(10, 20, 30),
                                            RGB(10, 20, 30), RGB(10, 20, 30), RGB(10, 20, 30)}},
+        // A channel too close to the background for a step keeps its value (red 1 on black), the
+        // others still step.
+        {RGB(1, 200, 0), kBlack,
+         {RGB(1, 2, 0), RGB(1, 68, 0), RGB(1, 134, 0), RGB(1, 200, 0), RGB(1, 134, 0), RGB(1, 68, 0)}},
         // Lighter base on a dark background: the steps are positive and stop at the background.
         {RGB(200, 100, 10), kBlack,
          {RGB(2, 1, 1), RGB(68, 34, 4), RGB(134, 67, 7), RGB(200, 100, 10), RGB(134, 67, 7), RGB(68, 34, 4)}},
