@@ -42,11 +42,12 @@ void DrawItemText(CDC* pDC, const std::wstring& text, CRect rect, int iconWidth,
 {
     pDC->SetTextColor(crColor);
     const size_t first = text.find(L'\t');
+    // With an accelerator both parts keep clear of the last icon width.
+    if (first != std::wstring::npos) rect.right -= iconWidth;
     const std::wstring label = text.substr(0, first);
     ::DrawTextW(pDC->m_hDC, label.c_str(), static_cast<int>(label.size()), &rect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     if (first == std::wstring::npos) return;
     const std::wstring accel = text.substr(text.rfind(L'\t') + 1);
-    rect.right -= iconWidth;
     ::DrawTextW(pDC->m_hDC, accel.c_str(), static_cast<int>(accel.size()), &rect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
 }
 
@@ -96,6 +97,7 @@ void COwnerDrawMenu::MeasureItem(LPMEASUREITEMSTRUCT lpMIS)
 
 void COwnerDrawMenu::DrawItem(LPDRAWITEMSTRUCT lpDIS)
 {
+    if (!lpDIS->itemData) return;  // not an item of this menu's making
     CDC* pDC = CDC::FromHandle(lpDIS->hDC);
     const bool palette = (pDC->GetDeviceCaps(RASTERCAPS) & RC_PALETTE) != 0;
     const bool distinct = FaceColor() != ::GetSysColor(COLOR_MENU);

@@ -299,6 +299,28 @@ TEST_F(OwnerDrawMenu, TheSwitchesChooseTheStyleBySystemColours)
     EXPECT_EQ(Draw(menu, 0, ODS_SELECTED)->At(150, 10), ToRgb(highlight));
 }
 
+TEST_F(OwnerDrawMenu, ALongLabelKeepsClearOfTheAcceleratorMarginAndAForeignItemIsLeftAlone)
+{
+    COwnerDrawMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, 7, L"看牌看牌看牌看牌看牌看牌看牌看牌看牌\tX"));
+    ASSERT_GT(TextWidth(L"看牌看牌看牌看牌看牌看牌看牌看牌看牌"), 200 - W - 9);  // it overflows the item
+    const COLORREF ink = ::GetSysColor(COLOR_MENUTEXT);
+    for (bool flat : {false, true}) {
+        UseFlat(flat);
+        auto drawn = Draw(menu, 0, 0);
+        EXPECT_GT(Count(*drawn, CRect(W + 9, 0, 200 - W, 20), ink), 0) << flat;
+        EXPECT_EQ(Count(*drawn, CRect(200 - W, 0, 200, 20), ink), 0) << flat;
+    }
+
+    // An owner-drawn item without a record of this menu's (another menu's item) draws nothing.
+    CTestSurface surface(200, 20, RGB(1, 2, 3));
+    DRAWITEMSTRUCT dis = {ODT_MENU, 0, 8, ODA_DRAWENTIRE, 0, reinterpret_cast<HWND>(menu.m_hMenu), surface.Dc(),
+                          {0, 0, 200, 20}, 0};
+    menu.DrawItem(&dis);
+    EXPECT_EQ(Count(surface, CRect(0, 0, 200, 20), RGB(1, 2, 3)), 200 * 20);
+}
+
 namespace {
 
 // What the timer saw of the shown menu: the box around the ink in its icon column.
