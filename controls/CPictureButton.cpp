@@ -39,10 +39,13 @@ void CPictureButton::Redraw(BOOL bRedraw) const
     if (bRedraw && IsWindow()) Invalidate();
 }
 
-void CPictureButton::FreeIcons()
+void CPictureButton::FreeIcons(HICON hKeep, HICON hKeepToo)
 {
-    if (m_active.hIcon) ::DestroyIcon(m_active.hIcon);
-    if (m_inactive.hIcon) ::DestroyIcon(m_inactive.hIcon);
+    auto release = [&](HICON hIcon) {
+        if (hIcon && hIcon != hKeep && hIcon != hKeepToo) ::DestroyIcon(hIcon);
+    };
+    release(m_active.hIcon);
+    if (m_inactive.hIcon != m_active.hIcon) release(m_inactive.hIcon);
     m_active = m_inactive = Icon();
 }
 
@@ -59,13 +62,14 @@ bool CPictureButton::ReadIconSize(HICON hIcon, Icon& icon)
 
 int CPictureButton::SetIcon(HICON hActive, HICON hInactive)
 {
-    FreeIcons();
+    // The grey copy is made before the icons held go: the first may be one of them.
     if (hInactive == GRAY_COPY) hInactive = CreateGrayIcon(hActive);
+    FreeIcons(hActive, hInactive);
     int result = 0;
     if (!ReadIconSize(hActive, m_active) || (hInactive && !ReadIconSize(hInactive, m_inactive))) {
         // Both are the button's now: neither is kept.
         if (hActive) ::DestroyIcon(hActive);
-        if (hInactive) ::DestroyIcon(hInactive);
+        if (hInactive && hInactive != hActive) ::DestroyIcon(hInactive);
         m_active = m_inactive = Icon();
         result = 1;
     }
@@ -334,6 +338,21 @@ void CPictureButton::DrawIconImage(CDC* pDC, const CRect& rect)
                 icon.cy, DST_ICON | (m_bDisabled ? DSS_DISABLED : DSS_NORMAL));
 }
 
+void CPictureButton::DrawBitmapImage(CDC* pDC, const CRect& rect)
+{
+    ::DrawState(pDC->m_hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(m_hBitmap), 0, rect.left, rect.top, rect.Width(),
+                rect.Height(), DST_BITMAP | (m_bDisabled ? DSS_DISABLED : DSS_NORMAL));
+}
+
+void CPictureButton::SetBitmapImage(HBITMAP hBitmap, BOOL bRedraw)
+{
+    BITMAP info = {};
+    const bool readable = hBitmap && ::GetObjectA(hBitmap, sizeof info, &info);
+    m_hBitmap = readable ? hBitmap : nullptr;
+    m_bitmapSize = readable ? CSize(info.bmWidth, info.bmHeight) : CSize();
+    Redraw(bRedraw);
+}
+
 void CPictureButton::DrawCaption(CDC* pDC, CRect rect, const CString& caption)
 {
     if (m_bPressed && !m_bCheckBox) rect.OffsetRect(m_ptPressOffset.x, m_ptPressOffset.y);
@@ -369,19 +388,23 @@ void CPictureButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
 
     CString caption;
     GetWindowText(caption);
+    // A bitmap image stands in place of the icons while the button holds one.
+    const CSize size = m_hBitmap ? m_bitmapSize : CSize(m_active.cx, m_active.cy);
     CRect image = item, text = item;
-    if (m_active.hIcon) {
+    if (m_hBitmap || m_active.hIcon) {
         if (!caption.IsEmpty()) {
             image.left = item.left + m_nMargin;
-            text.left += m_nMargin + m_active.cx;
+            text.left += m_nMargin + size.cx;
         } else {
-            image.left = item.left + (item.Width() - m_active.cx) / 2;
+            image.left = item.left + (item.Width() - size.cx) / 2;
         }
-        image.top = item.top + (item.Height() - m_active.cy) / 2;
+        image.top = item.top + (item.Height() - size.cy) / 2;
         if (m_bPressed && !m_bCheckBox) image.OffsetRect(m_ptPressOffset.x, m_ptPressOffset.y);
         const int saved = pDC->SaveDC();  // the image is clipped to the item
         ::IntersectClipRect(pDC->m_hDC, item.left, item.top, item.right, item.bottom);
-        DrawIconImage(pDC, CRect(image.left, image.top, image.left + m_active.cx, image.top + m_active.cy));
+        const CRect place(image.left, image.top, image.left + size.cx, image.top + size.cy);
+        if (m_hBitmap) DrawBitmapImage(pDC, place);
+        else DrawIconImage(pDC, place);
         pDC->RestoreDC(saved);
     }
     if (!caption.IsEmpty()) {

@@ -55,7 +55,14 @@ protected:
     // Called while a hovered or pressed button is drawn; draws nothing here.
     virtual void DrawBorderHook(CDC* pDC, const CRect& rect);
     virtual void DrawIconImage(CDC* pDC, const CRect& rect);
+    // The bitmap counterpart of DrawIconImage, called instead of it while the button holds a
+    // bitmap image.
+    virtual void DrawBitmapImage(CDC* pDC, const CRect& rect);
     virtual void DrawCaption(CDC* pDC, CRect rect, const CString& caption);
+
+    // The bitmap image a derived button shows in place of the icons (null: none); it stays the
+    // caller's.
+    void SetBitmapImage(HBITMAP hBitmap, BOOL bRedraw = TRUE);
 
     UINT OnGetDlgCode();
     LRESULT OnSetStyle(WPARAM wParam, LPARAM lParam);
@@ -77,7 +84,8 @@ private:
         HICON hIcon = nullptr;
         int cx = 0, cy = 0;
     };
-    void FreeIcons();
+    // Destroys the icons held, each once, but for those handed in again.
+    void FreeIcons(HICON hKeep = nullptr, HICON hKeepToo = nullptr);
     void EndHover();
     void Redraw(BOOL bRedraw) const;
     void CreateToolTip();
@@ -93,5 +101,7 @@ private:
     CPoint m_ptPressOffset{1, 1};
     COLORREF m_colors[PBCOLOR_COUNT] = {};
     Icon m_active, m_inactive;
+    HBITMAP m_hBitmap = nullptr;
+    CSize m_bitmapSize;
     CToolTipCtrl m_toolTip;
 };

@@ -221,3 +221,75 @@ TEST_F(PictureButton, ADisabledButtonPassesOnTheFocusOnlyWhenItHasIt)
     EXPECT_EQ(::GetFocus(), second.m_hWnd);
     ::DestroyWindow(edit);
 }
+
+TEST_F(PictureButton, TheIconHeldCanBeHandedInAgain)
+{
+    CPictureButton button;
+    Attach(button, BS_PUSHBUTTON, "", ID_PICTURE);
+    for (int i : {PBCOLOR_BK_ACTIVE, PBCOLOR_BK_NORMAL, PBCOLOR_BK_FOCUS}) button.SetColor(i, kFace, FALSE);
+    HICON red = MakeRedIcon();
+    ASSERT_EQ(button.SetIcon(red), 0);
+
+    // The button keeps the icon it is given again instead of destroying it under itself.
+    EXPECT_EQ(button.SetIcon(red), 0);
+    ICONINFO info = {};
+    ASSERT_TRUE(::GetIconInfo(red, &info));
+    ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    EXPECT_EQ(Draw(button, 0)->At(20, 15), ToRgb(kRed));
+
+    // And it can be the source of its own grey copy.
+    EXPECT_EQ(button.SetIcon(red, CPictureButton::GRAY_COPY), 0);
+    EXPECT_EQ(Draw(button, 0)->At(20, 15), ToRgb(RGB(76, 76, 76)));
+    EXPECT_EQ(Draw(button, ODS_SELECTED)->At(20, 15), ToRgb(kRed));
+}
+
+namespace {
+
+// A button that shows a bitmap, as a derived button supplies one.
+class CBitmapPictureButton : public CPictureButton {
+public:
+    using CPictureButton::SetBitmapImage;
+};
+
+}  // namespace
+
+TEST_F(PictureButton, ABitmapImageIsDrawnInPlaceOfTheIcons)
+{
+    CBitmapPictureButton button;
+    Attach(button, BS_PUSHBUTTON, "", ID_PICTURE);
+    for (int i : {PBCOLOR_BK_ACTIVE, PBCOLOR_BK_NORMAL, PBCOLOR_BK_FOCUS}) button.SetColor(i, kFace, FALSE);
+    ASSERT_EQ(button.SetIcon(MakeRedIcon()), 0);
+    constexpr COLORREF kGreen = RGB(0, 200, 0);
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP green = ::CreateCompatibleBitmap(screen, 10, 8);
+    ::ReleaseDC(nullptr, screen);
+    {
+        CTestSurface fill(10, 8, kGreen);
+        HDC dc = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ old = ::SelectObject(dc, green);
+        ::BitBlt(dc, 0, 0, 10, 8, fill.Dc(), 0, 0, SRCCOPY);
+        ::SelectObject(dc, old);
+        ::DeleteDC(dc);
+    }
+    button.SetBitmapImage(green);
+
+    // Centred at its own size, (15, 11) to (25, 19), and no icon under it.
+    auto normal = Draw(button, 0);
+    EXPECT_EQ(normal->At(15, 11), ToRgb(kGreen));
+    EXPECT_EQ(normal->At(24, 18), ToRgb(kGreen));
+    EXPECT_EQ(normal->At(14, 15), ToRgb(kFace));
+    EXPECT_EQ(normal->At(25, 15), ToRgb(kFace));
+    EXPECT_EQ(normal->At(20, 19), ToRgb(kFace));
+    // Pressed: moved by the press offset.
+    auto pressed = Draw(button, ODS_SELECTED);
+    EXPECT_EQ(pressed->At(15, 11), ToRgb(kFace));
+    EXPECT_EQ(pressed->At(25, 19), ToRgb(kGreen));
+    // Disabled: the platform's disabled look, not the bitmap's colours.
+    EXPECT_NE(Draw(button, ODS_DISABLED)->At(20, 15), ToRgb(kGreen));
+
+    // Without the bitmap the icon is back.
+    button.SetBitmapImage(nullptr);
+    EXPECT_EQ(Draw(button, 0)->At(20, 15), ToRgb(kRed));
+    ::DeleteObject(green);
+}
