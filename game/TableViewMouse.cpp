@@ -28,8 +28,13 @@ void CTableView::OnMouseMove(UINT, CPoint point)
     if (!m_pressed) return;
     m_dragging = true;
     SetCapture();
+    // Both points are hit-tested relative to my hand area, as a click is.
+    const RECT hand = m_cards.GetSeatHandRect(SEAT_OWN);
     int low = 0, high = 0;
-    if (!m_cards.StartDrag(POINT{m_pressPoint.x, m_pressPoint.y}, POINT{point.x, point.y}, low, high)) return;
+    if (!m_cards.StartDrag(POINT{m_pressPoint.x - hand.left, m_pressPoint.y - hand.top},
+                           POINT{point.x - hand.left, point.y - hand.top}, low, high)) {
+        return;
+    }
     m_cards.ClearMarks(SEAT_OWN);
     for (int slot = low; slot <= high; ++slot) m_cards.SetSlotMark(SEAT_OWN, slot, true);
     m_cards.RepaintHand(SEAT_OWN);
