@@ -1,14 +1,11 @@
 #include "net/PvkSocket.h"
 
 #include "net/PvkAddress.h"
+#include "net/PvkLog.h"
 
 namespace {
 
 volatile LONG g_lastObjectId = 0;
-
-// How long Close waits for the worker and for running requests; both end within milliseconds
-// once the exit event is set, so reaching the bound means something is stuck.
-constexpr DWORD kStopBound = 10000;
 // How long a start waits for its worker to answer the ready message, and how often a post that
 // found no queue yet is tried again.
 constexpr DWORD kReadyPostBound = 5000;
@@ -102,6 +99,7 @@ BOOL CPvkSocket::Start(SOCKET handle, HWND ownerWindow, DWORD ownerThread, int g
     ResetEvent(m_exitEvent);
     ResetEvent(m_readyEvent);
     m_handle = handle;
+    m_bytesReceived = 0;
     m_readNotifications = 0;
     m_errorNotified = 0;
     m_closedNotified = 0;
@@ -149,6 +147,13 @@ BOOL CPvkSocket::ConnectSocket(const char* host, int port, int timeout, BOOL alr
     return ioctlsocket(m_handle, FIONBIO, &nonBlocking) == 0;
 }
 
+BOOL CPvkSocket::Bind(const char* host, int port)
+{
+    sockaddr_in address;
+    return PvkResolveAddress(host, port, &address) &&
+           bind(m_handle, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+}
+
 BOOL CPvkSocket::WaitThreadReady(DWORD threadId)
 {
     // The worker's queue exists only once it runs: a post that finds none is retried every few
@@ -168,31 +173,55 @@ BOOL CPvkSocket::WaitThreadReady(DWORD threadId)
 void CPvkSocket::StopWorker()
 {
     if (!m_worker) return;
-    SetEvent(m_exitEvent);
     PostThreadMessageA(m_workerId, WM_QUIT, 0, 0);
-    // Peers, events and the handle stay until the worker has really ended.
-    WaitForSingleObject(m_worker, kStopBound);
+    // A worker that closes its own socket cannot wait for itself: it ends at the quit message
+    // once the operation that called Close has returned.
+    if (GetCurrentThreadId() != m_workerId && WaitForSingleObject(m_worker, PVK_SOCKET_STOP_NOTICE_MS) == WAIT_TIMEOUT) {
+        PvkLogPrintf("socket worker still running %lu ms after close", PVK_SOCKET_STOP_NOTICE_MS);
+        WaitForSingleObject(m_worker, INFINITE);
+    }
     CloseHandle(m_worker);
     m_worker = nullptr;
     m_workerId = 0;
 }
 
+void CPvkSocket::WaitForRequests()
+{
+    const auto running = [this] { return InterlockedCompareExchange(&m_runningRequests, 0, 0) > 0; };
+    const ULONGLONG start = GetTickCount64();
+    bool logged = false;
+    while (running()) {
+        if (!logged && GetTickCount64() - start >= PVK_SOCKET_STOP_NOTICE_MS) {
+            PvkLogPrintf("socket requests still running %lu ms after close", PVK_SOCKET_STOP_NOTICE_MS);
+            logged = true;
+        }
+        Sleep(1);
+    }
+}
+
 void CPvkSocket::Close()
 {
+    // The exit event ends every wait of the requests and the worker; the closing peers refuse
+    // new requests. Only when nothing runs on the handle any more is it closed: a request still
+    // sending would otherwise send on a closed handle, or on one the system has since given to
+    // another socket.
     if (m_exitEvent) SetEvent(m_exitEvent);
+    MarkPeersClosing();
+    WaitForRequests();
     StopWorker();
     if (m_handle != INVALID_SOCKET) {
         closesocket(m_handle);
         m_handle = INVALID_SOCKET;
     }
     SetObjectId(0);
+    m_bytesReceived = 0;
     m_readNotifications = 0;
-    MarkPeersClosing();
-    // Running requests see the exit event and return; what they hold stays alive with them.
-    for (DWORD waited = 0; InterlockedCompareExchange(&m_runningRequests, 0, 0) > 0 && waited < kStopBound; waited += 10) {
-        Sleep(10);
-    }
     RemoveAllPeers();
+}
+
+uint32_t CPvkSocket::GetBytesReceived() const
+{
+    return static_cast<uint32_t>(InterlockedCompareExchange(const_cast<volatile LONG*>(&m_bytesReceived), 0, 0));
 }
 
 void CPvkSocket::MarkPeersClosing()
@@ -212,9 +241,14 @@ BOOL CPvkSocket::AddPeer(const char* host, int port)
     auto peer = std::make_shared<PeerRecord>(this, m_maxPiece);
     if (!peer->IsValid()) return FALSE;
     peer->receiver.SetIdentity(static_cast<uint32_t>(m_handle), m_workerObjectId);
-    CPvkAutoLock lock(&m_socketLock);
-    m_peers[PvkMakePeerKey(host, port)] = std::move(peer);
+    SetPeer(host, port, std::move(peer));
     return TRUE;
+}
+
+void CPvkSocket::SetPeer(const char* host, int port, PeerPointer record)
+{
+    CPvkAutoLock lock(&m_socketLock);
+    m_peers[PvkMakePeerKey(host, port)] = std::move(record);
 }
 
 CPvkSocket::PeerPointer CPvkSocket::FindPeer(const char* host, int port)

@@ -27,6 +27,11 @@ constexpr int PVK_GREETING_HELLO_FIRST = 0;
 // A new value of the process-wide object id counter; never 0.
 uint32_t PvkNextObjectId();
 
+// Close waits for running requests and for the worker however long they take: both end within
+// milliseconds once it has begun, and going on earlier would leave them on a closed handle or a
+// freed object. A wait beyond this many ms is logged, as something is stuck.
+constexpr DWORD PVK_SOCKET_STOP_NOTICE_MS = 1000;
+
 class CPvkSocket {
 public:
     // The key is not copied: the owner keeps it alive as long as the socket uses it.
@@ -44,8 +49,9 @@ public:
     // Starts on a handle that is already connected; from then on the handle is this object's.
     virtual BOOL Attach(SOCKET handle, HWND ownerWindow, DWORD ownerThread, int greetingMode, const void* hello,
                         int helloLength, DWORD greetingWait, const char* host, int port, int timeout);
-    // Stops the worker, closes the handle and frees the peers once nothing uses them any more.
-    // Harmless when nothing was started, and twice.
+    // Refuses new requests, waits until the running ones and the worker have ended, then closes
+    // the handle and frees the peers. Harmless when nothing was started, and twice. A class that
+    // overrides the worker's operations closes in its own destructor, before its members go.
     virtual void Close();
     // Sends one message and, when context.responseExpected is 1, waits up to wait ms for the
     // peer's response to it (copied into response; its data is the caller's). timedOut becomes
@@ -80,11 +86,15 @@ protected:
     virtual BOOL AddPeer(const char* host, int port);
     virtual PeerPointer FindPeer(const char* host, int port);
     virtual PeerPointer GetFirstPeer();
+    // Puts record under the key of host and port, in place of any record there.
+    virtual void SetPeer(const char* host, int port, PeerPointer record);
 
     virtual SOCKET CreateSocket();
     // Non-blocking connect, then up to timeout seconds for it to stand; the handle is blocking
     // again afterwards.
     virtual BOOL ConnectSocket(const char* host, int port, int timeout, BOOL alreadyConnected);
+    // Binds the handle to the resolved local address (an empty host: any address).
+    virtual BOOL Bind(const char* host, int port);
     virtual HWND CreateNotifyWindow();
     virtual BOOL WaitThreadReady(DWORD threadId);
     virtual void Run();
@@ -103,6 +113,10 @@ protected:
     // need not hold back its later frames); bytes left unsent in the middle break the stream.
     virtual BOOL SendFrames(const uint8_t* frames, uint32_t size, PeerRecord* peer);
     virtual BOOL SendRaw(const void* bytes, int length);
+    // One receive and one send on the handle, the system's results. host (32 bytes) and port
+    // give a sender and name a receiver where the transport has them; a stream leaves host empty.
+    virtual int ReceiveData(SOCKET handle, uint8_t* buffer, int size, char* host, int* port);
+    virtual int SendData(SOCKET handle, const uint8_t* bytes, int length, const char* host, int port);
     // Sends everything, waiting for the socket's write readiness when its buffer is full.
     // Returns the bytes sent.
     virtual uint32_t SendAll(const uint8_t* bytes, uint32_t size);
@@ -111,12 +125,15 @@ protected:
     // number of chunks is read, so that the worker's loop keeps turning under a flood (the
     // socket reports the rest again).
     virtual BOOL ReceiveAll(const PeerPointer& peer, std::vector<uint8_t>* held, bool draining);
+    // Bytes one receive asks for; 0 receives nothing.
+    virtual uint32_t GetReceiveChunkSize();
     // Sees each received chunk before the frames; non-zero consumes it.
     virtual BOOL FilterRawData(PeerRecord* peer, const uint8_t* bytes, uint32_t count);
 
     // Under the response lock: the response to sequence is expected (0 clears) and the peer's
     // response event is reset with it.
     virtual void ExpectResponse(uint32_t sequence, PeerRecord* peer);
+    virtual void GetExpectedResponse(uint32_t* sequence, uint32_t* lastPiece, PeerRecord* peer);
     virtual BOOL WaitPeerEvent(DWORD wait, const char* host, int port);
     virtual BOOL OnGreeting(PeerRecord* peer);
 
@@ -126,9 +143,13 @@ protected:
     // Posts one of the socket's own notices, at most once per connection and kind.
     BOOL PostNotice(uint32_t notice, volatile LONG* sent);
 
+    // Bytes received since the start.
+    uint32_t GetBytesReceived() const;
+
 private:
     static DWORD WINAPI WorkerThreadProc(void* parameter);
     void StopWorker();
+    void WaitForRequests();
 
     SOCKET m_handle = INVALID_SOCKET;
     volatile LONG m_objectId = 0;
@@ -144,6 +165,7 @@ private:
     HANDLE m_exitEvent;             // manual reset; lives as long as the object
     HANDLE m_writeReadyEvent;       // automatic reset
     HANDLE m_readyEvent;            // manual reset
+    volatile LONG m_bytesReceived = 0;
     volatile LONG m_readNotifications = 0;
     volatile LONG m_errorNotified = 0;
     volatile LONG m_closedNotified = 0;
@@ -151,4 +173,5 @@ private:
     std::map<std::string, PeerPointer> m_peers;
     volatile LONG m_runningRequests = 0;
     CPvkCriticalSection m_exchangeLock;
+    std::vector<uint8_t> m_receiveChunk;  // the worker's
 };

@@ -8,7 +8,7 @@ uint32_t CPvkSocket::SendAll(const uint8_t* bytes, uint32_t size)
 {
     uint32_t sent = 0;
     while (sent < size) {
-        const int n = send(m_handle, reinterpret_cast<const char*>(bytes + sent), static_cast<int>(size - sent), 0);
+        const int n = SendData(m_handle, bytes + sent, static_cast<int>(size - sent), nullptr, 0);
         if (n > 0) {
             sent += static_cast<uint32_t>(n);
             continue;
@@ -20,6 +20,11 @@ uint32_t CPvkSocket::SendAll(const uint8_t* bytes, uint32_t size)
         break;
     }
     return sent;
+}
+
+int CPvkSocket::SendData(SOCKET handle, const uint8_t* bytes, int length, const char*, int)
+{
+    return send(handle, reinterpret_cast<const char*>(bytes), length, 0);
 }
 
 BOOL CPvkSocket::SendRaw(const void* bytes, int length)
@@ -68,6 +73,11 @@ void CPvkSocket::ExpectResponse(uint32_t sequence, PeerRecord* peer)
     CPvkAutoLock lock(&peer->receiver.GetResponseLock());
     peer->receiver.ExpectResponse(sequence);
     ResetEvent(peer->responseEvent);
+}
+
+void CPvkSocket::GetExpectedResponse(uint32_t* sequence, uint32_t* lastPiece, PeerRecord* peer)
+{
+    peer->receiver.GetExpectedResponse(sequence, lastPiece);
 }
 
 BOOL CPvkSocket::OnResponseComplete(const uint8_t* buffer, uint32_t size, uint32_t sequence, PeerRecord* peer)

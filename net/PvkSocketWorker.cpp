@@ -9,6 +9,7 @@ namespace {
 
 constexpr uint32_t kChunkSize = 4096;
 constexpr int kChunksPerNotification = 64;
+constexpr size_t kHostSize = 32;
 
 }  // namespace
 
@@ -74,20 +75,39 @@ BOOL CPvkSocket::OnReadReady(const PeerPointer& peer, bool draining)
 
 BOOL CPvkSocket::ReceiveAll(const PeerPointer& peer, std::vector<uint8_t>* held, bool draining)
 {
-    uint8_t chunk[kChunkSize];
+    const uint32_t chunkSize = GetReceiveChunkSize();
+    if (chunkSize == 0) return TRUE;
+    if (m_receiveChunk.size() != chunkSize) m_receiveChunk.resize(chunkSize);
+    uint8_t* chunk = m_receiveChunk.data();
     for (int chunks = 0; draining || chunks < kChunksPerNotification; ++chunks) {
-        const int got = recv(m_handle, reinterpret_cast<char*>(chunk), kChunkSize, 0);
+        char host[kHostSize] = {};
+        int port = 0;
+        const int got = ReceiveData(m_handle, chunk, static_cast<int>(chunkSize), host, &port);
         if (got <= 0) break;
-        if (!FilterRawData(peer.get(), chunk, static_cast<uint32_t>(got))) {
+        InterlockedExchangeAdd(&m_bytesReceived, got);
+        // A transport that names the sender picks its peer; a stream has only the worker's.
+        PeerPointer sender = host[0] ? FindPeer(host, port) : nullptr;
+        PeerRecord* into = sender ? sender.get() : peer.get();
+        if (!FilterRawData(into, chunk, static_cast<uint32_t>(got))) {
             if (held)
                 held->insert(held->end(), chunk, chunk + got);
-            else if (peer->receiver.Receive(chunk, static_cast<uint32_t>(got)) == PvkReceiveResult::kRejected)
+            else if (into->receiver.Receive(chunk, static_cast<uint32_t>(got)) == PvkReceiveResult::kRejected)
                 return FALSE;
         }
         // A short chunk took everything there was; more data brings a new read event.
-        if (!draining && got < static_cast<int>(kChunkSize)) break;
+        if (!draining && got < static_cast<int>(chunkSize)) break;
     }
     return TRUE;
+}
+
+uint32_t CPvkSocket::GetReceiveChunkSize()
+{
+    return kChunkSize;
+}
+
+int CPvkSocket::ReceiveData(SOCKET handle, uint8_t* buffer, int size, char*, int*)
+{
+    return recv(handle, reinterpret_cast<char*>(buffer), size, 0);
 }
 
 BOOL CPvkSocket::FilterRawData(PeerRecord*, const uint8_t*, uint32_t)
