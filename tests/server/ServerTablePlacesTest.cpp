@@ -1,5 +1,6 @@
 // The server process keeps clients to their own table: a refused enter leaves a client at
-// none, a table no one is at is let go, and the test hooks reach the caller's table only.
+// none, a table no one is at is let go, the test hooks reach the caller's table only, and no
+// one else takes a player's chair away.
 #include "TestClient.h"
 
 #include "rules/protocol/GameNotifications.h"
@@ -12,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -191,4 +194,54 @@ TEST(ServerTablePlaces, TestHooksNeedTheirOptionAndReachTheCallersTableOnly)
     for (CTestClient* client : {&sameTable, &scripter, &otherTable, &nowhere}) {
         while (client->NextPush(push, 300)) EXPECT_FALSE(ours(push.id)) << push.id << " pushed once more or beyond the table";
     }
+}
+
+TEST(ServerTablePlaces, OnlyAPlayerLeavesForItselfOrForOneWhoDropped)
+{
+    // The first player brings a bot to chair 1, so the two players' starts begin a game.
+    CServerProcess server;
+    ASSERT_TRUE(server.Start(kTestMessageKeyHex, "--bots 1 --bot-delay 100000"));
+    auto first = std::make_unique<CTestClient>();
+    CTestClient second, looker, newcomer;
+    for (CTestClient* client : {first.get(), &second, &looker, &newcomer}) ASSERT_TRUE(client->Connect(server.GetPort()));
+    ASSERT_EQ(first->Enter(861, 6, 0), RC_ENTERED_USER_LIST);
+    ASSERT_EQ(second.Enter(862, 6, 2), RC_ENTERED_USER_LIST);
+    ASSERT_EQ(looker.Enter(863, 6, 0, true), RC_ENTERED_USER_LIST);
+
+    // Neither a looker-on nor another player removes a player who is still there.
+    for (CTestClient* other : {&looker, &second}) {
+        ASSERT_TRUE(Leave(*other, 861));
+        PushesSoFar(*other);
+        for (CTestClient* client : {first.get(), &second, &looker}) {
+            EXPECT_EQ(CountOf(PushesSoFar(*client), NTF_PLAYER_LEFT), 0);
+        }
+        EXPECT_EQ(newcomer.Enter(864, 6, 0), RC_ENTER_FAILED) << "chair 0 was taken from its player";
+    }
+
+    // A player who dropped during a game keeps the chair until another player leaves for it;
+    // a looker-on cannot.
+    for (auto [client, user, chair] : {std::tuple{first.get(), 861, 0}, std::tuple{&second, 862, 2}}) {
+        SeatAddressBody start = {};
+        start.seat = {user, 0, 6, chair};
+        ASSERT_TRUE(client->Post(REQ_START_GAME, &start, sizeof start));
+    }
+    WireMessage push;
+    do {
+        ASSERT_TRUE(second.NextPush(push)) << "no deal";
+    } while (push.id != NTF_GAME_START);
+    first.reset();
+    do {
+        ASSERT_TRUE(second.NextPush(push)) << "no notice of the drop";
+    } while (push.id != NTF_PLAYER_OFFLINE);
+    ASSERT_TRUE(Leave(looker, 861));
+    PushesSoFar(looker);
+    EXPECT_EQ(CountOf(PushesSoFar(second), NTF_PLAYER_LEFT), 0);
+    EXPECT_EQ(newcomer.Enter(864, 6, 0), RC_ENTER_FAILED);
+
+    ASSERT_TRUE(Leave(second, 861));
+    const std::vector<WireMessage> pushes = PushesSoFar(second);
+    EXPECT_EQ(CountOf(pushes, NTF_PLAYER_LEFT), 1);
+    EXPECT_EQ(CountOf(pushes, NTF_GAME_ABORTED), 1);
+    EXPECT_EQ(CountOf(PushesSoFar(looker), NTF_PLAYER_LEFT), 1);
+    EXPECT_EQ(newcomer.Enter(864, 6, 0), RC_ENTERED_USER_LIST);
 }

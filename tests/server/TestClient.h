@@ -13,6 +13,8 @@ public:
 
     // Connects to 127.0.0.1:port and sends the greeting (the framework's unless given).
     bool Connect(int port, const void* greeting = nullptr, uint32_t greetingSize = 0);
+    // Once connected: whether small writes go out at once (off, as a socket starts, by default).
+    bool SetNoDelay(bool on) { return m_channel->SetNoDelay(on); }
     // Sends an awaited request and waits for the response to its sequence; false on timeout,
     // close or a broken stream (result tells which).
     bool Request(uint32_t id, const void* body, uint32_t length, WireMessage& reply, int timeoutMs = 5000);

@@ -21,7 +21,7 @@ CClientSender::~CClientSender()
 
 bool CClientSender::Start()
 {
-    if (!m_wake || !m_channel.SetNonBlocking()) return false;
+    if (!m_wake || !m_channel.SetNonBlocking() || !m_channel.SetNoDelay(true)) return false;
     m_thread = CreateThread(nullptr, kWriterStack, WriterThread, this, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     return m_thread != nullptr;
 }

@@ -20,6 +20,8 @@ public:
     CClientSender(const CClientSender&) = delete;
     CClientSender& operator=(const CClientSender&) = delete;
 
+    // Starts the writer; the socket then sends without blocking and without holding small
+    // writes back.
     bool Start();
     // Each false once the client is cut off (now or before).
     bool Message(uint32_t id, const void* data, uint32_t length);

@@ -77,6 +77,11 @@ int CServerTable::GetUserId(int chair) const
     return IsTaken(chair) ? m_seats[chair].userId : 0;
 }
 
+bool CServerTable::IsOffline(int chair) const
+{
+    return IsTaken(chair) && m_seats[chair].offline;
+}
+
 const WireUserRecord* CServerTable::GetBotUser(int chair) const
 {
     return IsBot(chair) ? &m_seats[chair].botUser : nullptr;

@@ -28,6 +28,8 @@ public:
     // Some chair is held by a player, online or not (bots do not count).
     bool HasPlayers() const;
     int GetUserId(int chair) const;
+    // The chair's player dropped during the running game and has not come back.
+    bool IsOffline(int chair) const;
     // The user records of the bot seats, by chair (user id 0 where no bot sits).
     const WireUserRecord* GetBotUser(int chair) const;
     int GetGamesPlayed() const { return m_gamesPlayed; }

@@ -466,13 +466,33 @@ void CTestGameServer::LeaveTable(Client& client, const Body& data)
     const auto leave = ReadBody<LeaveRequestBody>(data);
     CPvkAutoLock lock(&m_lock);
     if (!client.entered) return;
-    for (Client* other : m_clients) {
-        if (other->entered && other->user.userId == leave.targetUserId && other->tableNo == client.tableNo) {
-            RemoveFromTable(*other);
-            FreeEmptyTables();
-            return;
-        }
+    if (leave.targetUserId == client.user.userId) {
+        RemoveFromTable(client);
+        FreeEmptyTables();
+        return;
     }
+    // For another: only a player whose client has gone, named by a player of the same table
+    // (the hall tells the others when a player left). Anyone still connected leaves for itself.
+    CServerTable* table = client.lookerOn ? nullptr : FindTable(client.tableNo);
+    if (!table || table->GetUserId(client.chairNo) != client.user.userId) return;
+    for (int chair = 0; chair < ZELK_CHAIRS; ++chair) {
+        if (table->GetUserId(chair) != leave.targetUserId || !table->IsOffline(chair)) continue;
+        Log("player %d left for %d, who had dropped", client.user.userId, leave.targetUserId);
+        table->Leave(chair);
+        PushPlayerLeft(client.tableNo, nullptr, leave.targetUserId, chair);
+        FreeEmptyTables();
+        return;
+    }
+    Log("leave of %d for %d refused", client.user.userId, leave.targetUserId);
+}
+
+void CTestGameServer::PushPlayerLeft(int32_t tableNo, const Client* skip, int32_t userId, int32_t chair)
+{
+    uint8_t notice[PLAYER_LEFT_BODY_SIZE] = {};
+    std::memcpy(notice, &userId, 4);
+    std::memcpy(notice + 4, &chair, 4);
+    std::memcpy(notice + PLAYER_LEFT_TABLE_OFFSET, &tableNo, 4);
+    PushToTable(tableNo, skip, NTF_PLAYER_LEFT, notice, sizeof notice);
 }
 
 // Called with the lock held.
@@ -485,11 +505,7 @@ void CTestGameServer::RemoveFromTable(Client& client)
     if (!stays && client.lookerOn) {
         PushToTable(tableNo, &client, NTF_LOOKER_LEFT, &client.user.userId, 4);
     } else if (!stays) {
-        uint8_t notice[PLAYER_LEFT_BODY_SIZE] = {};
-        std::memcpy(notice, &client.user.userId, 4);
-        std::memcpy(notice + 4, &client.chairNo, 4);
-        std::memcpy(notice + PLAYER_LEFT_TABLE_OFFSET, &tableNo, 4);
-        PushToTable(tableNo, &client, NTF_PLAYER_LEFT, notice, sizeof notice);
+        PushPlayerLeft(tableNo, &client, client.user.userId, client.chairNo);
     }
     client.tableNo = -1;
     client.chairNo = -1;

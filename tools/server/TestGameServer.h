@@ -85,7 +85,10 @@ private:
     void Reply(Client& client, const WireMessage& request, uint32_t code, Body body);
 
     void Enter(Client& client, const Body& data, uint32_t& code, Body& body);
+    // The sender leaves its table; for another user only as the table's rules allow.
     void LeaveTable(Client& client, const Body& data);
+    // Tells the table but skip that the player of chair left; with the lock held.
+    void PushPlayerLeft(int32_t tableNo, const Client* skip, int32_t userId, int32_t chair);
     void RemoveFromTable(Client& client);
     // Pushes to every client at the table but skip; with the lock held.
     void PushToTable(int32_t tableNo, const Client* skip, uint32_t id, const void* data, uint32_t length);

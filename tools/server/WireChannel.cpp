@@ -65,6 +65,12 @@ bool CWireChannel::SetNonBlocking()
     return ioctlsocket(m_socket, FIONBIO, &nonBlocking) == 0;
 }
 
+bool CWireChannel::SetNoDelay(bool on)
+{
+    const BOOL value = on ? TRUE : FALSE;
+    return setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&value), sizeof value) == 0;
+}
+
 bool CWireChannel::SendUntil(const void* bytes, uint32_t size, const volatile long& abandon)
 {
     const char* p = static_cast<const char*>(bytes);

@@ -45,6 +45,9 @@ public:
     // Switches the socket to non-blocking sends: SendUntil then waits in slices and gives up
     // once abandon is set (reads wait as before).
     bool SetNonBlocking();
+    // Sends each write at once instead of holding a small one back until the peer has
+    // acknowledged the last (which the peer may delay by some 40 ms).
+    bool SetNoDelay(bool on);
     bool SendUntil(const void* bytes, uint32_t size, const volatile long& abandon);
     // A new sequence for a message this side starts.
     uint32_t NextSequence() { return static_cast<uint32_t>(InterlockedIncrement(&m_sequence)); }
