@@ -2,6 +2,7 @@
 #include "game/TableView.h"
 
 #include "framework/GameApp.h"
+#include "framework/GameSkinManager.h"
 #include "framework/GameUtil.h"
 #include "framework/SkinLibrary.h"
 #include "game/GameSounds.h"
@@ -22,7 +23,9 @@ constexpr COLORREF TABLE_COLOR_DEFAULT = 0x4000;
 
 void CTableView::LoadSkin()
 {
-    SetBackgroundColor(TABLE_COLOR_DEFAULT);
+    CGameApp* app = App();
+    CGameSkinManager* skin = app ? app->GetSkin() : nullptr;
+    SetBackgroundColor(skin ? skin->GetColor("CommColors", "TableColor", TABLE_COLOR_DEFAULT) : TABLE_COLOR_DEFAULT);
     if (HBITMAP cloth = CSkinLibrary::Get().GetBitmapRes("TableCloth")) {
         // The skin's bitmap stays the library's; the view keeps a copy of its own.
         SetBackgroundBitmap(static_cast<HBITMAP>(CopyImage(cloth, IMAGE_BITMAP, 0, 0, 0)));

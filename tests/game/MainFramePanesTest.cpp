@@ -545,6 +545,34 @@ TEST_F(MainFramePanes, OperateButtonsTakeTheSkinsSizeWhenItGivesOne)
     DeleteFileA(bare.c_str());
 }
 
+// The table's cloth colour is the skin's, or the default one without a skin or without the key.
+TEST_F(MainFramePanes, TableTakesItsColourFromTheSkin)
+{
+    const std::string coloured = TempPath("zelk_skin_table_");
+    const std::string bare = TempPath("zelk_skin_table_bare_");
+    WritePrivateProfileStringA("CommColors", "TableColor", "16 52 104", coloured.c_str());
+    WritePrivateProfileStringA("SKIN", "Name", "bare", bare.c_str());
+    struct Row {
+        const char* skin;  // none: no skin loaded
+        COLORREF color;
+    };
+    const Row rows[] = {
+        {coloured.c_str(), RGB(16, 52, 104)},
+        {bare.c_str(), 0x4000},
+        {nullptr, 0x4000},
+    };
+    CGameSkinManager& skin = *app.GetSkin();
+    for (const Row& row : rows) {
+        skin.UnloadSkin();
+        if (row.skin) skin.SetSkinPath(row.skin);
+        frame->GetTable()->LoadSkin();
+        EXPECT_EQ(frame->GetTable()->GetTableColor(), row.color) << (row.skin ? row.skin : "no skin");
+    }
+    skin.UnloadSkin();
+    DeleteFileA(coloured.c_str());
+    DeleteFileA(bare.c_str());
+}
+
 TEST_F(MainFramePanes, OperatePaneWithoutSkinBitmapTakesTheTablesColour)
 {
     // No skin library here, so no "OperateBK": the pane is filled with the table's cloth colour.
