@@ -44,6 +44,7 @@ void CGameState::OnGameEntered()
 void CGameState::OnGameEnd()
 {
     m_playing = false;
+    RepaintBanner();  // the banker and the base score leave the table with the game
 }
 
 bool CGameState::IsMustBeat() const

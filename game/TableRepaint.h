@@ -1,7 +1,7 @@
 #pragma once
-// The immediate repaint of one rectangle of the table: the table background and the pieces
-// over it are painted off-screen and the rectangle alone is copied to the window, which then
-// has nothing left to paint there. User-interface thread only.
+// The immediate repaint of one rectangle of the table: the rectangle is invalidated and painted
+// at once, the table background and the pieces over it off-screen, and the rectangle alone is
+// copied to the window, which then has nothing left to paint there. User-interface thread only.
 #include <windows.h>
 
 #include "game/CardAreaHost.h"
@@ -14,8 +14,11 @@ void RepaintTableArea(ICardAreaHost& host, const RECT& rect, Paint paint)
     const HWND window = host.GetAreaWindow();
     if (!window) return;
     UpdateWindow(window);  // a pending paint first, so it does not cover this one
+    InvalidateRect(window, &rect, TRUE);
+    PAINTSTRUCT ps;
+    HDC windowDc = BeginPaint(window, &ps);
+    if (!windowDc) return;
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    HDC windowDc = GetDC(window);
     CDC dc;
     dc.Attach(CreateCompatibleDC(windowDc));
     HBITMAP bitmap = CreateCompatibleBitmap(windowDc, width, height);
@@ -27,6 +30,5 @@ void RepaintTableArea(ICardAreaHost& host, const RECT& rect, Paint paint)
     BitBlt(windowDc, rect.left, rect.top, width, height, dc, 0, 0, SRCCOPY);
     SelectObject(dc, old);
     DeleteObject(bitmap);
-    ReleaseDC(window, windowDc);
-    ValidateRect(window, &rect);
+    EndPaint(window, &ps);
 }

@@ -509,3 +509,51 @@ TEST_F(TableViewTest, EnteringARunningGameRestoresTheTableAndMyTurn)
     Select({9, 9});
     EXPECT_TRUE(view.CanPlaySelection());
 }
+
+namespace {
+
+// Pixels of a colour that the window shows in the rectangle, read back from its screen.
+int CountShownPixels(HWND window, const RECT& rect, COLORREF color)
+{
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC windowDc = GetDC(window);
+    HDC memory = CreateCompatibleDC(windowDc);
+    HBITMAP bitmap = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, windowDc, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    const uint32_t wanted = GetRValue(color) << 16 | GetGValue(color) << 8 | GetBValue(color);
+    int count = 0;
+    for (int i = 0; i < width * height; ++i) count += (static_cast<const uint32_t*>(bits)[i] & 0xFFFFFF) == wanted;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, windowDc);
+    return count;
+}
+
+}  // namespace
+
+// The banner names the banker and the base score while the game runs; its end takes it off the
+// table at once, and the repaint leaves nothing for the window to paint again.
+TEST_F(TableViewTest, GameEndTakesTheBannerOffTheTable)
+{
+    const COLORREF yellow = RGB(255, 255, 0);
+    app.m_state.GetRecord().BaseScore = 30;
+    app.m_state.SetPlaying(true);
+    view.Invalidate();
+    view.UpdateWindow();
+    const RECT banner = CGameState::GetBannerRect();
+    ASSERT_GT(CountShownPixels(view.GetSafeHwnd(), banner, yellow), 0) << "the running game shows no banner";
+    app.m_state.OnGameEnd();
+    EXPECT_EQ(CountShownPixels(view.GetSafeHwnd(), banner, yellow), 0) << "the banner outlived the game";
+    RECT pending;
+    EXPECT_FALSE(GetUpdateRect(view.GetSafeHwnd(), &pending, FALSE));
+}
