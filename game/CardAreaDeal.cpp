@@ -17,7 +17,11 @@ void CCardArea::StartDeal()
     ResetDealPile();
     ShowDealPile();
     SetBottomCards(record.BottomCards);
-    for (int i = 0; i < HAND_SLOTS; ++i) m_hand[SEAT_OWN][i].Card = record.OwnHand[i];
+    // My cards in the order of the record; an entry that is no card takes no slot.
+    int mine = 0;
+    for (const CardId card : record.OwnHand) {
+        if (IsCardId(card)) m_hand[SEAT_OWN][mine++].Card = card;
+    }
     m_dealSeat = m_dealSlot = m_dealt = 0;
     DealAll();
     SetBottomCardsFaceUp(true);
@@ -44,9 +48,12 @@ void CCardArea::DealOneCard()
     m_deal[pileCard].Used = 0;
     PaintDealStep(pileCard);
     CardSlot& slot = m_hand[m_dealSeat][m_dealSlot];
-    slot.Used = 1;
-    if (!IsCardId(slot.Card)) slot.Card = 0;  // a card the client does not see
-    if (m_dealSeat == SEAT_OWN && m_host) m_host->PlaySound(SND_DEAL, 0);
+    // A hand I see gets only the cards it holds; one I do not see gets backs (card 0).
+    if (IsCardId(slot.Card) || !slot.FaceUp) {
+        slot.Used = 1;
+        if (!IsCardId(slot.Card)) slot.Card = 0;
+        if (m_dealSeat == SEAT_OWN && m_host) m_host->PlaySound(SND_DEAL, 0);
+    }
     DrawDealFrame(m_dealSeat, m_dealSlot);
     m_dealSeat = NextSeat(m_dealSeat);
     if (m_dealSeat == m_dealerSeat) ++m_dealSlot;

@@ -1,4 +1,5 @@
 #include "game/CardArea.h"
+#include "game/GameSounds.h"
 #include "game/TableTimers.h"
 #include "rules/Cards.h"
 #include "rules/protocol/TableStatusBits.h"
@@ -347,4 +348,27 @@ TEST_F(CardAreaTest, DealFillsEveryPlayersSlotsWhateverTheDealer)
         EXPECT_TRUE(area.GetBottomSlot(2).FaceUp);
         EXPECT_EQ(HandValues(SEAT_OWN).front(), 13);  // sorted by value
     }
+}
+
+// My hand record may hold fewer than 36 cards: an entry that is no card deals no card, where a
+// card 0 would have shown a card I do not hold.
+TEST_F(CardAreaTest, DealGivesMeOnlyTheCardsOfMyRecord)
+{
+    GameInfoRecord& record = host.state.GetRecord();
+    ClearCardList(record.OwnHand, HAND_SLOTS);
+    MakeCards({9, 5, 13}, record.OwnHand);
+    record.OwnHand[3] = 200;  // out of the deck
+    record.OwnHand[5] = 40;
+    record.Dealer = 0;
+    area.StartDeal();
+    EXPECT_EQ(area.CountHand(SEAT_OWN), 4);
+    CardId hand[HAND_SLOTS];
+    ASSERT_EQ(area.GetHandList(SEAT_OWN, hand), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_NE(hand[i], 0) << i;
+    EXPECT_EQ(CountCardsInList(hand, HAND_SLOTS), 4);
+    EXPECT_NE(std::find(hand, hand + 4, 40), hand + 4);
+    EXPECT_EQ(area.CountHand(SEAT_LEFT), 36);  // the others' backs as before
+    int deals = 0;
+    for (const auto& sound : host.sounds) deals += sound.id == SND_DEAL;
+    EXPECT_EQ(deals, 4);
 }
