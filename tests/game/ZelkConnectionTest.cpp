@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -159,10 +160,14 @@ TEST_F(ZelkConnectionTest, CorrectionIsReadNoFurtherThanItsCountAHandAndItsData)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_connection.m_reply = c.data;
-        std::vector<CardId> correction(HAND_SLOTS, 77);
+        // The caller's list holds 36 ids; what lies behind it stays untouched, however many ids
+        // the record carries.
+        std::vector<CardId> correction(THROW_REQUEST_CARDS, 77);
         ThrowReply reply = {};
         EXPECT_FALSE(m_connection.SendThrow(cards.data(), correction.data(), reply, CT_SINGLE));
-        EXPECT_EQ(correction, c.expected);
+        EXPECT_EQ(std::vector<CardId>(correction.begin(), correction.begin() + HAND_SLOTS), c.expected);
+        EXPECT_EQ(std::count(correction.begin() + HAND_SLOTS, correction.end(), 77), THROW_REQUEST_CARDS - HAND_SLOTS)
+            << "ids written past the caller's 36";
     }
 }
 
