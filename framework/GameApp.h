@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "framework/GameKeySettings.h"
-#include "framework/GameRecords.h"
 #include "framework/LaunchContext.h"
+#include "framework/RecordFields.h"
 #include "net/PvkLock.h"
 #include "platform/mfc/CImageList.h"
 #include "platform/mfc/CList.h"
-#include "rules/protocol/HallLink.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afx.h"
+#include "rules/protocol/HallLink.h"
 
 class CGameCommThread;
 class CGameConnection;

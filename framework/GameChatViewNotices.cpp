@@ -5,9 +5,9 @@
 
 #include "framework/GameApp.h"
 #include "framework/GameChatView.h"
-#include "framework/GameNotifications.h"
-#include "framework/GameRequests.h"
 #include "framework/NoticeBody.h"
+#include "rules/protocol/GameNotifications.h"
+#include "rules/protocol/GameRequests.h"
 
 namespace {
 constexpr int RED = 255;

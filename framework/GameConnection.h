@@ -10,10 +10,10 @@
 #include <cstdint>
 
 #include "framework/GameKeySettings.h"
-#include "framework/GameRequests.h"
 #include "net/PvkProxyConnector.h"
 #include "net/PvkSocket.h"
 #include "platform/mfc/afx.h"
+#include "rules/protocol/GameRequests.h"
 
 class CGameApp;
 

@@ -5,11 +5,11 @@
 #include "framework/GameApp.h"
 #include "framework/GameFrameWnd.h"
 #include "framework/GameHallLink.h"
-#include "framework/GameNotifications.h"
-#include "framework/GameRequests.h"
 #include "framework/GameText.h"
 #include "framework/GameUtil.h"
 #include "net/PvkLog.h"
+#include "rules/protocol/GameNotifications.h"
+#include "rules/protocol/GameRequests.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "framework/GameApp.h"
 #include "framework/GameMessages.h"
-#include "framework/GameRecords.h"
+#include "framework/RecordFields.h"
 #include "net/PvkTextField.h"
 #include "rules/protocol/ZelkRecords.h"
 

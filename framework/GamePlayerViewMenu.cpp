@@ -6,9 +6,9 @@
 #include "framework/GameConnection.h"
 #include "framework/GameFrameWnd.h"
 #include "framework/GameMessages.h"
-#include "framework/GameRequests.h"
 #include "framework/GameUtil.h"
 #include "framework/LookAskPopup.h"
+#include "rules/protocol/GameRequests.h"
 #include "rules/protocol/HallLink.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "framework/GameReplyText.h"
 
-#include "framework/GameRequests.h"
+#include "rules/protocol/GameRequests.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "framework/LaunchContext.h"
 
-#include "framework/GameRecords.h"
+#include "framework/RecordFields.h"
 #include "net/PvkTextField.h"
 #include "net/PvkUtil.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "framework/GameApp.h"
-#include "framework/GameRecords.h"
+#include "framework/RecordFields.h"
 #include "game/GameState.h"
 #include "net/PvkTextField.h"
 

@@ -11,7 +11,6 @@
 // animation and phone panel; the application owns the game state and the connection it borrows.
 #include <cstdint>
 
-#include "framework/GameRequests.h"
 #include "framework/GameTableView.h"
 #include "game/CardArea.h"
 #include "game/CardAreaHost.h"
@@ -25,6 +24,7 @@
 #include "game/ZelkPaneEvents.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CMenu.h"
+#include "rules/protocol/GameRequests.h"
 #include "rules/protocol/ZelkRecords.h"
 
 class CZelkConnection;

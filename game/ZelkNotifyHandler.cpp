@@ -5,11 +5,11 @@
 
 #include "framework/GameApp.h"
 #include "framework/GameFrameWnd.h"
-#include "framework/GameRequests.h"
 #include "game/GameSounds.h"
 #include "game/GameState.h"
 #include "game/TableObject.h"
 #include "rules/CardTypes.h"
+#include "rules/protocol/GameRequests.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 
 --mfc-core names the headers of the windowless class layer (platform/CMakeLists.txt passes
 them); every other header of platform/mfc belongs to the windows. Prints each include that
-breaks a rule and exits 1 when there is one.
+breaks a rule, and each header name two headers share (an include by name alone would be
+ambiguous), and exits 1 when there is one.
 """
 import argparse
 import pathlib
@@ -96,6 +97,16 @@ def violations(root, core):
     return found
 
 
+def shared_names(root):
+    """Headers of the tree that share a file name: an include by name alone could mean either."""
+    root = pathlib.Path(root)
+    seen = {}
+    for folder in SOURCE_FOLDERS + ("tests",):
+        for header in sorted((root / folder).rglob("*.h")):
+            seen.setdefault(header.name, []).append(header.relative_to(root).as_posix())
+    return [f"{' and '.join(paths)}: share a name" for paths in seen.values() if len(paths) > 1]
+
+
 def check(path, name, target, core):
     """Why the file at path may not include name (found at target, None for a system header)."""
     if target is None:
@@ -141,15 +152,17 @@ def self_test():
         "tools/peer/Peer.cpp": '#include "tests/Key.h"\n',                 # bad: tests/
         "tools/server/Table.cpp": '#include "rules/protocol/Record.h"\n#include "framework/App.h"\n',  # bad
         "tests/Key.h": "",
+        "tests/App.h": "",                                                  # bad: framework/App.h
     }
     expected = {"platform/mfc/CList.h", "net/Bad.cpp", "rules/Model.cpp", "platform/skin/Engine.h",
-                "framework/App.cpp", "tools/peer/Peer.cpp", "tools/server/Table.cpp"}
+                "framework/App.cpp", "tools/peer/Peer.cpp", "tools/server/Table.cpp",
+                "framework/App.h and tests/App.h"}
     with tempfile.TemporaryDirectory() as tree:
         for name, text in files.items():
             path = pathlib.Path(tree, name)
             path.parent.mkdir(parents=True, exist_ok=True)
             path.write_text(text)
-        found = violations(tree, ["CString.h", "CList.h"])
+        found = violations(tree, ["CString.h", "CList.h"]) + shared_names(tree)
     flagged = {line.split(":")[0] for line in found}
     if flagged != expected or len(found) != len(expected):
         print("layer-check self-test failed:\n  " + "\n  ".join(found))
@@ -170,11 +183,11 @@ def main():
         return 0
     if not args.mfc_core:
         parser.error("--mfc-core is required")
-    found = violations(args.root, args.mfc_core)
+    found = violations(args.root, args.mfc_core) + shared_names(args.root)
     for line in found:
         print(line)
     if found:
-        print(f"layer-check: {len(found)} include(s) break the layers")
+        print(f"layer-check: {len(found)} include(s) or header name(s) break the layers")
         return 1
     print("layer-check: every include keeps to its layer")
     return 0

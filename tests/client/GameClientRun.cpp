@@ -2,11 +2,11 @@
 // windows read, and what the server logged of them.
 #include "tests/client/GameClientRun.h"
 
-#include "framework/GameRequests.h"
 #include "game/TableButtons.h"
 #include "game/TableObject.h"
 #include "res/ZelkRes.h"
 #include "rules/protocol/GameNotices.h"
+#include "rules/protocol/GameRequests.h"
 #include "tests/mfc/TestPump.h"
 #include "tools/snap/WindowCapture.h"
 

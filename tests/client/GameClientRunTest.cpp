@@ -1,7 +1,7 @@
 // The game's own client started by the test hall against the test game server, as processes.
-#include "framework/GameRequests.h"
 #include "game/MainFrame.h"
 #include "res/ZelkRes.h"
+#include "rules/protocol/GameRequests.h"
 #include "tests/client/GameClientRun.h"
 #include "tests/mfc/TestPump.h"
 #include "tools/snap/WindowCapture.h"

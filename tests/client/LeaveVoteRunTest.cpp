@@ -1,10 +1,10 @@
 // A leave vote in the middle of a game, as processes: the player who closes the window asks the
 // others' consent with a reason, the other player's client shows the request and agrees, and
 // the asking player's chat tells the answer while the player stays at the table.
-#include "framework/GameRequests.h"
 #include "game/TableButtons.h"
 #include "res/ZelkRes.h"
 #include "rules/protocol/GameNotices.h"
+#include "rules/protocol/GameRequests.h"
 #include "rules/protocol/ZelkRequests.h"
 #include "tests/client/GameClientRun.h"
 #include "tests/mfc/TestPump.h"

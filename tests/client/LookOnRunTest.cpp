@@ -1,10 +1,10 @@
 // A looker-on who asks to see the watched player's hand, as processes: the request reaches the
 // player's client as its popup, the player agrees there, and the server shows the looker-on the
 // hand, which both chat panes tell.
-#include "framework/GameRequests.h"
 #include "framework/LookAskPopup.h"
 #include "game/TableButtons.h"
 #include "rules/protocol/GameNotices.h"
+#include "rules/protocol/GameRequests.h"
 #include "rules/protocol/ZelkRequests.h"
 #include "tests/client/GameClientRun.h"
 #include "tests/mfc/TestPump.h"

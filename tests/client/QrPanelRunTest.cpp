@@ -1,9 +1,9 @@
 // The phone panel's QR code as the user sees it, as processes: the server's QR text pushed to
 // the client's table, the panel opened with the table's button, the window's picture taken
 // from the screen and read back by a QR decoder of the machine.
-#include "framework/GameRequests.h"
 #include "game/TableButtons.h"
 #include "rules/protocol/GameNotifications.h"
+#include "rules/protocol/GameRequests.h"
 #include "tests/client/GameClientRun.h"
 #include "tests/client/HostCommand.h"
 #include "tests/mfc/TestPump.h"

@@ -1,9 +1,9 @@
 // A player's client that dies in the middle of a game and the client started again for the
 // same seat, as processes: the other player's table tells of the drop and the return, and the
 // new client takes up the running game and plays it to its end.
-#include "framework/GameRequests.h"
 #include "game/TableButtons.h"
 #include "rules/protocol/GameNotices.h"
+#include "rules/protocol/GameRequests.h"
 #include "rules/protocol/ZelkRequests.h"
 #include "tests/client/GameClientRun.h"
 #include "tests/mfc/TestPump.h"

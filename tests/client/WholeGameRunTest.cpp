@@ -1,6 +1,6 @@
 // Whole games played by the clients' automatic play, as processes: one client against the
 // server's bots, game after game, and three clients at one table.
-#include "framework/GameRequests.h"
+#include "rules/protocol/GameRequests.h"
 #include "rules/protocol/ZelkRequests.h"
 #include "tests/client/GameClientRun.h"
 #include "tests/mfc/TestPump.h"

@@ -21,11 +21,11 @@
 #include "framework/GameChatView.h"
 #include "framework/GameConnection.h"
 #include "framework/GameMessages.h"
-#include "framework/GameNotifications.h"
 #include "framework/GameNotifyHandler.h"
-#include "framework/GameRequests.h"
 #include "net/PvkTextField.h"
 #include "platform/mfc/afxwin.h"
+#include "rules/protocol/GameNotifications.h"
+#include "rules/protocol/GameRequests.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestBitmap.h"
 

@@ -1,14 +1,14 @@
 #include "framework/GameConnection.h"
 
-#include "TestGameApp.h"
 #include "Socks5Relay.h"
+#include "TestGameApp.h"
 #include "TestSettings.h"
-#include "framework/GameNotifications.h"
 #include "framework/GameUtil.h"
 #include "net/PvkUtil.h"
-#include "tools/server/TestGameServer.h"
-#include "tools/server/ServerProcess.h"
+#include "rules/protocol/GameNotifications.h"
 #include "tests/SocketData.h"
+#include "tools/server/ServerProcess.h"
+#include "tools/server/TestGameServer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "RecordingFrame.h"
-#include "framework/GameNotifications.h"
 #include "framework/GameNotifyHandler.h"
-#include "framework/GameRequests.h"
 #include "framework/GameUtil.h"
+#include "rules/protocol/GameNotifications.h"
+#include "rules/protocol/GameRequests.h"
 
 namespace {
 

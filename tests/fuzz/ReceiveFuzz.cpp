@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "framework/GameNotifications.h"
 #include "framework/GameNotifyHandler.h"
-#include "framework/GameRecords.h"
-#include "framework/GameRequests.h"
+#include "framework/RecordFields.h"
 #include "game/ZelkConnection.h"
 #include "net/PvkCipher.h"
 #include "net/PvkFrame.h"
 #include "net/PvkFrameReceiver.h"
 #include "net/PvkMessage.h"
+#include "rules/protocol/GameNotifications.h"
+#include "rules/protocol/GameRequests.h"
 #include "tests/game/TestZelkApp.h"
 
 namespace {

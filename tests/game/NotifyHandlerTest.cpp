@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "framework/GameFrameWnd.h"
-#include "framework/GameNotifications.h"
-#include "framework/GameRequests.h"
 #include "game/GameSounds.h"
 #include "game/GameState.h"
 #include "game/ZelkNotifyHandler.h"
+#include "rules/protocol/GameNotifications.h"
+#include "rules/protocol/GameRequests.h"
 #include "tests/game/TestZelkApp.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "framework/GameMessages.h"
-#include "framework/GameNotifications.h"
 #include "game/GameSounds.h"
-#include "game/ZelkNotifyHandler.h"
 #include "game/TableButtons.h"
 #include "game/TableTimers.h"
+#include "game/ZelkNotifyHandler.h"
 #include "net/PvkTextField.h"
+#include "rules/protocol/GameNotifications.h"
 #include "tests/game/TableViewFixture.h"
 
 using namespace table_test;

@@ -3,7 +3,7 @@
 // what the framework hands to it.
 #include "tests/startup/ClientRun.h"
 
-#include "framework/GameRequests.h"
+#include "rules/protocol/GameRequests.h"
 #include "rules/protocol/HallLink.h"
 #include "tests/mfc/TestPump.h"
 #include "tests/server/TestClient.h"

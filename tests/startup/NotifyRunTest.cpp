@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/GameNotifications.h"
-#include "framework/GameRequests.h"
 #include "net/PvkTextField.h"
+#include "rules/protocol/GameNotifications.h"
+#include "rules/protocol/GameRequests.h"
 #include "tests/mfc/TestPump.h"
 #include "tests/server/TestClient.h"
 #include "tests/startup/ClientRun.h"

@@ -1,4 +1,4 @@
-#include "framework/GameRecords.h"
+#include "framework/RecordFields.h"
 
 #include "net/PvkTextField.h"
 
