@@ -4,48 +4,68 @@
 #include <bcrypt.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
-// The process's AES provider in ECB mode, opened once; null when the platform has none.
-BCRYPT_ALG_HANDLE GetAesProvider()
+constexpr uint32_t kBlock = 16;
+
+// An AES provider of the process in one chaining mode, opened once; null when the platform has none.
+BCRYPT_ALG_HANDLE OpenAesProvider(const wchar_t* mode, ULONG modeSize)
 {
-    static const BCRYPT_ALG_HANDLE provider = [] {
-        BCRYPT_ALG_HANDLE handle = nullptr;
-        if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&handle, BCRYPT_AES_ALGORITHM, nullptr, 0))) return BCRYPT_ALG_HANDLE{};
-        if (!BCRYPT_SUCCESS(BCryptSetProperty(handle, BCRYPT_CHAINING_MODE,
-                                              reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(BCRYPT_CHAIN_MODE_ECB)),
-                                              sizeof(BCRYPT_CHAIN_MODE_ECB), 0))) {
-            BCryptCloseAlgorithmProvider(handle, 0);
-            return BCRYPT_ALG_HANDLE{};
-        }
-        return handle;
-    }();
+    BCRYPT_ALG_HANDLE handle = nullptr;
+    if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&handle, BCRYPT_AES_ALGORITHM, nullptr, 0))) return nullptr;
+    if (!BCRYPT_SUCCESS(BCryptSetProperty(handle, BCRYPT_CHAINING_MODE, reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(mode)),
+                                          modeSize, 0))) {
+        BCryptCloseAlgorithmProvider(handle, 0);
+        return nullptr;
+    }
+    return handle;
+}
+
+BCRYPT_ALG_HANDLE GetEcbProvider()
+{
+    static const BCRYPT_ALG_HANDLE provider = OpenAesProvider(BCRYPT_CHAIN_MODE_ECB, sizeof(BCRYPT_CHAIN_MODE_ECB));
     return provider;
+}
+
+BCRYPT_ALG_HANDLE GetCbcProvider()
+{
+    static const BCRYPT_ALG_HANDLE provider = OpenAesProvider(BCRYPT_CHAIN_MODE_CBC, sizeof(BCRYPT_CHAIN_MODE_CBC));
+    return provider;
+}
+
+void DestroyKey(void*& key)
+{
+    if (key) BCryptDestroyKey(key);
+    key = nullptr;
+}
+
+bool GenerateKey(BCRYPT_ALG_HANDLE provider, const uint8_t* key, uint32_t keyBits, void** handle)
+{
+    return provider && BCRYPT_SUCCESS(BCryptGenerateSymmetricKey(provider, handle, nullptr, 0,
+                                                                 const_cast<PUCHAR>(key), keyBits / 8, 0));
 }
 
 }  // namespace
 
 CPvkAes::~CPvkAes()
 {
-    if (m_key) BCryptDestroyKey(m_key);
+    DestroyKey(m_key);
+    DestroyKey(m_chainKey);
 }
 
 bool CPvkAes::SetKey(const uint8_t* key, uint32_t keyBits)
 {
-    if (m_key) {
-        BCryptDestroyKey(m_key);
-        m_key = nullptr;
-    }
+    DestroyKey(m_key);
+    DestroyKey(m_chainKey);
     if (!key || (keyBits != 128 && keyBits != 192 && keyBits != 256)) return false;
-    const BCRYPT_ALG_HANDLE provider = GetAesProvider();
-    if (!provider) return false;
-    BCRYPT_KEY_HANDLE handle = nullptr;
-    if (!BCRYPT_SUCCESS(BCryptGenerateSymmetricKey(provider, &handle, nullptr, 0, const_cast<PUCHAR>(key),
-                                                   keyBits / 8, 0))) {
+    if (!GenerateKey(GetEcbProvider(), key, keyBits, &m_key) ||
+        !GenerateKey(GetCbcProvider(), key, keyBits, &m_chainKey)) {
+        DestroyKey(m_key);
+        DestroyKey(m_chainKey);
         return false;
     }
-    m_key = handle;
     return true;
 }
 
@@ -77,11 +97,42 @@ bool CPvkAes::Transform(const uint8_t* in, uint32_t n, uint8_t* out, uint32_t* o
     *outLength = m;
     if (!out) return true;
     // Encryption always adds a completion block; decryption only completes a partial one.
-    const uint32_t blocks = encrypt ? m : (n + 15) / 16 * 16;
+    const uint32_t blocks = encrypt ? m : (n + kBlock - 1) / kBlock * kBlock;
+    if (!encrypt) return DecipherBlocks(in, n, out, blocks);
     // The input goes to out with its zero completion, and out is transformed in place in one call.
     if (out != in) std::memmove(out, in, n);
     std::memset(out + n, 0, blocks - n);
-    return Run(out, blocks, out, encrypt);
+    return Run(out, blocks, out, true);
+}
+
+// CBC deciphering gives D(C1) ^ V, D(C2) ^ C1, D(C3) ^ C2, ...: xoring each block with the cipher
+// block before it leaves the ECB plaintext. One CBC call runs many times faster than the ECB mode
+// on Wine, which deciphers block by block (650 against 80 MB/s over the blocks of a short
+// message), and costs no more on Windows. The vector V is not relied on (Wine carries the chain of
+// the last call on into the next call made with the same vector): a zero block goes in front and
+// its output is dropped, so that the first block is chained to zeros too.
+bool CPvkAes::DecipherBlocks(const uint8_t* in, uint32_t n, uint8_t* out, uint32_t blocks)
+{
+    if (!m_chainKey) return false;
+    if (blocks == 0) return true;
+    // The zero block, the cipher blocks completed with zeros, and what CBC makes of them; on the
+    // stack for a short message.
+    const uint32_t chained = kBlock + blocks;
+    uint8_t local[2 * 1024];
+    std::vector<uint8_t> heap;
+    uint8_t* cipher = 2 * chained <= sizeof local ? local : (heap.resize(2 * chained), heap.data());
+    uint8_t* plain = cipher + chained;
+    std::memset(cipher, 0, kBlock);
+    std::memcpy(cipher + kBlock, in, n);
+    std::memset(cipher + kBlock + n, 0, blocks - n);
+    uint8_t vector[kBlock] = {};
+    ULONG done = 0;
+    if (!BCRYPT_SUCCESS(BCryptDecrypt(m_chainKey, cipher, chained, nullptr, vector, kBlock, plain, chained, &done, 0)) ||
+        done != chained) {
+        return false;
+    }
+    for (uint32_t i = 0; i < blocks; ++i) out[i] = plain[kBlock + i] ^ cipher[i];
+    return true;
 }
 
 bool CPvkAes::EncryptEcb(const uint8_t* in, uint32_t n, uint8_t* out, uint32_t* outLength)

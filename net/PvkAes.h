@@ -1,6 +1,6 @@
 #pragma once
-// One AES key (FIPS-197; 128, 192 or 256 bits) on the platform's block cipher (CNG, ECB, no
-// padding), with the zero completion of the library's ECB transform done here.
+// One AES key (FIPS-197; 128, 192 or 256 bits) on the platform's block cipher (CNG, ECB, and
+// CBC for deciphering, no padding), with the zero completion of the library's ECB transform done here.
 #include <cstdint>
 
 class CPvkAes {
@@ -31,5 +31,9 @@ private:
     bool Transform(const uint8_t* in, uint32_t n, uint8_t* out, uint32_t* outLength, bool encrypt);
     bool Run(const uint8_t* in, uint32_t n, uint8_t* out, bool encrypt);
 
-    void* m_key = nullptr;  // the platform's key handle
+    // Deciphers the n bytes at in, completed with zeros to blocks bytes, into out (may be in).
+    bool DecipherBlocks(const uint8_t* in, uint32_t n, uint8_t* out, uint32_t blocks);
+
+    void* m_key = nullptr;       // the platform's key handle, ECB
+    void* m_chainKey = nullptr;  // the same key in CBC mode: the fast way to decipher many blocks
 };

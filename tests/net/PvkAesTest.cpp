@@ -97,6 +97,36 @@ TEST(PvkAes, EcbCompletesWithZerosAndAlwaysAddsOneToSixteenBytes)
     }
 }
 
+TEST(PvkAes, DecipheringManyBlocksMatchesBlockByBlock)
+{
+    // Lengths of one to many blocks (beyond the short-message buffer), a partial last block among
+    // them, deciphered one after another under one key, in place and into another buffer: every
+    // call starts its own chain.
+    CPvkAes aes;
+    ASSERT_TRUE(aes.SetKey(kTestKey, 128));
+    for (uint32_t n : {16u, 32u, 48u, 100u, 272u, 1008u, 1024u, 4096u, 48u, 16u}) {
+        for (bool inPlace : {true, false}) {
+            SCOPED_TRACE(testing::Message() << n << (inPlace ? " in place" : " apart"));
+            const Bytes cipher = Pattern(n);
+            const uint32_t blocks = (n + 15) / 16 * 16;
+            Bytes completed = cipher;
+            completed.resize(blocks, 0);
+            Bytes expected(blocks);
+            for (uint32_t offset = 0; offset < blocks; offset += 16) {
+                ASSERT_TRUE(aes.DecryptBlock(completed.data() + offset, expected.data() + offset));
+            }
+            Bytes in = cipher;
+            in.resize(blocks + 16, 0xee);
+            Bytes apart(blocks + 16, 0xee);
+            uint8_t* out = inPlace ? in.data() : apart.data();
+            uint32_t length = 0;
+            ASSERT_TRUE(aes.DecryptEcb(in.data(), n, out, &length));
+            EXPECT_EQ(Bytes(out, out + blocks), expected);
+            EXPECT_EQ(out[blocks], 0xee);  // nothing written past the whole blocks
+        }
+    }
+}
+
 TEST(PvkCipher, TransformNeedsTheAesFlagAndADirection)
 {
     const Bytes data = Pattern(20);
