@@ -71,11 +71,10 @@ bool PvkBuildFrame(const FrameHead& head, const uint8_t* piece, uint32_t n, bool
     return true;
 }
 
-bool PvkFramePieces(const CPvkByteBuffer& pieces, const FrameHead& head, volatile long* serial, bool withCrc,
-                    uint32_t maxPiece, const PvkFrameSend& send)
+bool PvkForEachPiece(const CPvkByteBuffer& pieces, const FrameHead& head, volatile long* serial, uint32_t maxPiece,
+                     const PvkPieceSend& send)
 {
     FrameHead frameHead = head;
-    CPvkByteBuffer frame;
     const uint32_t size = pieces.GetSize();
     uint32_t offset = 0;
     for (uint32_t index = 1; size - offset > 4; ++index) {
@@ -85,9 +84,18 @@ bool PvkFramePieces(const CPvkByteBuffer& pieces, const FrameHead& head, volatil
         frameHead.serial = static_cast<uint32_t>(InterlockedIncrement(serial));
         frameHead.pieceIndex = index;
         frameHead.lastPiece = size - (offset + n) <= 4 ? 1 : 0;
-        if (!PvkBuildFrame(frameHead, pieces.GetData(offset), n, withCrc, frame)) return false;
-        if (!send(frame.GetData(), frame.GetSize())) return false;
+        if (!send(frameHead, pieces.GetData(offset), n)) return false;
         offset += n;
     }
     return true;
+}
+
+bool PvkFramePieces(const CPvkByteBuffer& pieces, const FrameHead& head, volatile long* serial, bool withCrc,
+                    uint32_t maxPiece, const PvkFrameSend& send)
+{
+    CPvkByteBuffer frame;
+    return PvkForEachPiece(pieces, head, serial, maxPiece, [&](const FrameHead& frameHead, const uint8_t* piece,
+                                                               uint32_t n) {
+        return PvkBuildFrame(frameHead, piece, n, withCrc, frame) && send(frame.GetData(), frame.GetSize());
+    });
 }

@@ -69,10 +69,17 @@ bool PvkBuildFrame(const FrameHead& head, const uint8_t* piece, uint32_t n, bool
 
 // Receives one finished frame; false stops the sending.
 using PvkFrameSend = std::function<bool(const uint8_t* frame, uint32_t size)>;
+// Receives the head of one frame and its piece; false stops the sending.
+using PvkPieceSend = std::function<bool(const FrameHead& head, const uint8_t* piece, uint32_t n)>;
 
-// Frames every piece of a pieces buffer (u32 length + bytes each) in order: head gives kind,
-// sequence and response flag; every frame takes the next value of serial, its piece index and
-// the last-piece mark. False when a piece is longer than the bytes left or maxPiece, a frame
-// cannot be built or send refuses one.
+// Hands every piece of a pieces buffer (u32 length + bytes each) over in order with its frame
+// head: head gives kind, sequence and response flag; every frame takes the next value of
+// serial, its piece index and the last-piece mark. False when a piece is empty or longer than
+// the bytes left or maxPiece, or send refuses one.
+bool PvkForEachPiece(const CPvkByteBuffer& pieces, const FrameHead& head, volatile long* serial, uint32_t maxPiece,
+                     const PvkPieceSend& send);
+
+// Frames every piece as PvkForEachPiece hands it over. False as there, or when a frame cannot
+// be built.
 bool PvkFramePieces(const CPvkByteBuffer& pieces, const FrameHead& head, volatile long* serial, bool withCrc,
                     uint32_t maxPiece, const PvkFrameSend& send);

@@ -22,6 +22,22 @@ bool ReserveFor(CPvkByteBuffer& buffer, uint32_t more)
 
 }  // namespace
 
+bool IPvkFrameSink::CheckFrame(CPvkFrameReceiver& receiver, const uint8_t* frame)
+{
+    return receiver.CheckFrame(frame);
+}
+
+bool IPvkFrameSink::ProcessFrame(CPvkFrameReceiver& receiver, const uint8_t* frame)
+{
+    return receiver.ProcessFrame(frame);
+}
+
+bool IPvkFrameSink::AppendPiece(CPvkFrameReceiver& receiver, CPvkByteBuffer& buffer, const FramePrefix& prefix,
+                                const uint8_t* piece)
+{
+    return receiver.WritePiece(buffer, prefix, piece);
+}
+
 void CPvkFrameReceiver::Reassembly::Close()
 {
     sequence = 0;
@@ -55,7 +71,7 @@ PvkReceiveResult CPvkFrameReceiver::Receive(const uint8_t* bytes, uint32_t count
         // The length is judged as soon as its word is here, not when the frame is complete.
         ok = PvkIsFrameLengthAccepted(length, m_maxPiece);
         if (!ok || size - offset - 4 < static_cast<uint32_t>(length)) break;
-        ok = CheckFrame(frame) && ProcessFrame(frame);
+        ok = m_sink->CheckFrame(*this, frame) && m_sink->ProcessFrame(*this, frame);
         offset += static_cast<uint32_t>(length) + 4;
     }
     if (!ok) {
@@ -146,18 +162,31 @@ bool CPvkFrameReceiver::AppendPiece(Reassembly& reassembly, const FramePrefix& p
 {
     const FrameHead& head = prefix.head;
     const uint32_t n = prefix.pieceLength;
+    uint32_t more = 4 + n;
     if (head.pieceIndex == 1) {
         reassembly.buffer.Reset();
         reassembly.size = 0;
-        const MessageContext context{m_socket, head.sequence, head.responseExpected, m_objectId, {0, 0}};
-        reassembly.buffer.Append(&context, sizeof(context));
+        more += sizeof(MessageContext);
     }
-    if (n > PVK_MAX_MESSAGE_SIZE - reassembly.size || !ReserveFor(reassembly.buffer, 4 + n)) return false;
-    reassembly.buffer.Append(&n, sizeof(n));
-    reassembly.buffer.Append(piece, n);
+    if (n > PVK_MAX_MESSAGE_SIZE - reassembly.size || !ReserveFor(reassembly.buffer, more) ||
+        !m_sink->AppendPiece(*this, reassembly.buffer, prefix, piece)) {
+        return false;
+    }
     reassembly.size += n;
     reassembly.lastPiece = head.pieceIndex;
     return true;
+}
+
+bool CPvkFrameReceiver::WritePiece(CPvkByteBuffer& buffer, const FramePrefix& prefix, const uint8_t* piece) const
+{
+    const FrameHead& head = prefix.head;
+    const uint32_t n = prefix.pieceLength;
+    if (head.pieceIndex == 1) {
+        buffer.Reset();
+        const MessageContext context{m_socket, head.sequence, head.responseExpected, m_objectId, {0, 0}};
+        if (buffer.Append(&context, sizeof(context)) != sizeof(context)) return false;
+    }
+    return buffer.Append(&n, sizeof(n)) == sizeof(n) && buffer.Append(piece, n) == n;
 }
 
 void CPvkFrameReceiver::ExpectResponse(uint32_t sequence)

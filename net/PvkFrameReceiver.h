@@ -9,6 +9,8 @@
 #include "net/PvkLock.h"
 #include "net/PvkRequest.h"
 
+class CPvkFrameReceiver;
+
 // Takes the messages the receiver completes. Each buffer holds a MessageContext (socket,
 // sequence, response flag, object id) followed by the pieces (u32 length + bytes each); the
 // receiver empties it afterwards.
@@ -18,6 +20,14 @@ public:
     // The expectation of sequence stays, and further frames of it are ignored, until
     // CPvkFrameReceiver::ClearExpectedResponse(sequence).
     virtual void OnResponseComplete(CPvkByteBuffer& response, uint32_t sequence) = 0;
+
+    // The steps of each frame, for a sink that makes them its own: by default the receiver's
+    // length and CRC test, its reassembly rules, and its writing of one piece into a
+    // reassembly buffer (the context first, for piece 1).
+    virtual bool CheckFrame(CPvkFrameReceiver& receiver, const uint8_t* frame);
+    virtual bool ProcessFrame(CPvkFrameReceiver& receiver, const uint8_t* frame);
+    virtual bool AppendPiece(CPvkFrameReceiver& receiver, CPvkByteBuffer& buffer, const FramePrefix& prefix,
+                             const uint8_t* piece);
 
 protected:
     ~IPvkFrameSink() = default;
@@ -49,6 +59,9 @@ public:
     bool CheckFrame(const uint8_t* frame) const;
     // The reassembly rules for one checked frame; false rejects it.
     bool ProcessFrame(const uint8_t* frame);
+    // Appends the piece of a frame to a reassembly buffer; for piece 1 it first empties the
+    // buffer and writes the context. False when the buffer cannot grow.
+    bool WritePiece(CPvkByteBuffer& buffer, const FramePrefix& prefix, const uint8_t* piece) const;
 
     // Owner: the response to sequence is expected from now on (0 clears the expectation); any
     // partial response is thrown away.
@@ -71,8 +84,7 @@ private:
 
     bool ProcessMessageFrame(const FramePrefix& prefix, const uint8_t* piece);
     bool ProcessResponseFrame(const FramePrefix& prefix, const uint8_t* piece);
-    // Appends one piece; piece 1 first writes the context. False beyond the ceiling or when the
-    // buffer cannot grow.
+    // Appends one piece through the sink; false beyond the ceiling or when the buffer cannot grow.
     bool AppendPiece(Reassembly& reassembly, const FramePrefix& prefix, const uint8_t* piece);
 
     IPvkFrameSink* m_sink;

@@ -1,5 +1,7 @@
 #include "net/PvkPeerRecord.h"
 
+#include <cstring>
+
 #include "net/PvkSocket.h"
 
 PeerRecord::PeerRecord(CPvkSocket* socket, uint32_t maxPiece)
@@ -45,4 +47,24 @@ void PeerRecord::OnMessageComplete(CPvkByteBuffer& message)
 void PeerRecord::OnResponseComplete(CPvkByteBuffer& response, uint32_t sequence)
 {
     m_socket->OnResponseComplete(response.GetData(), response.GetSize(), sequence, this);
+}
+
+bool PeerRecord::CheckFrame(CPvkFrameReceiver&, const uint8_t* frame)
+{
+    uint32_t length;
+    std::memcpy(&length, frame, sizeof(length));
+    return m_socket->CheckFrame(frame, length, this);
+}
+
+bool PeerRecord::ProcessFrame(CPvkFrameReceiver&, const uint8_t* frame)
+{
+    uint32_t length;
+    std::memcpy(&length, frame, sizeof(length));
+    return m_socket->ProcessFrame(frame, length, this);
+}
+
+bool PeerRecord::AppendPiece(CPvkFrameReceiver&, CPvkByteBuffer& buffer, const FramePrefix& prefix,
+                             const uint8_t* piece)
+{
+    return m_socket->AppendPiece(buffer, prefix, piece, this);
 }

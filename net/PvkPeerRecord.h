@@ -35,6 +35,10 @@ public:
 private:
     void OnMessageComplete(CPvkByteBuffer& message) override;
     void OnResponseComplete(CPvkByteBuffer& response, uint32_t sequence) override;
+    bool CheckFrame(CPvkFrameReceiver& receiver, const uint8_t* frame) override;
+    bool ProcessFrame(CPvkFrameReceiver& receiver, const uint8_t* frame) override;
+    bool AppendPiece(CPvkFrameReceiver& receiver, CPvkByteBuffer& buffer, const FramePrefix& prefix,
+                     const uint8_t* piece) override;
 
     CPvkSocket* m_socket;
     CPvkCriticalSection m_storedLock;

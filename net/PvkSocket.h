@@ -20,6 +20,8 @@
 #include "net/PvkSocketWindow.h"
 
 class CPvkByteBuffer;
+struct FrameHead;
+struct FramePrefix;
 
 // Greeting mode 0: the client's hello goes out raw before anything else (see Connect).
 constexpr int PVK_GREETING_HELLO_FIRST = 0;
@@ -107,11 +109,25 @@ protected:
     virtual BOOL OnReadReady(const PeerPointer& peer, bool draining);
     virtual BOOL OnWriteReady();
 
+    // A message in pieces and back (the pieces buffer: u32 length + bytes each).
+    virtual uint32_t SplitPieces(CPvkByteBuffer& message, CPvkByteBuffer& pieces, uint32_t maximum);
+    virtual uint32_t JoinPieces(const uint8_t* pieces, uint32_t size, CPvkByteBuffer& message, uint32_t maximum);
+
+    // The frame steps of the receive side, on the worker for each whole frame (the rules are the
+    // peer's receiver's): the length and CRC test, the reassembly rules, and the writing of one
+    // piece into a reassembly buffer, the context first for piece 1.
+    virtual BOOL CheckFrame(const uint8_t* frame, uint32_t length, PeerRecord* peer);
+    virtual BOOL ProcessFrame(const uint8_t* frame, uint32_t length, PeerRecord* peer);
+    virtual BOOL AppendPiece(CPvkByteBuffer& buffer, const FramePrefix& prefix, const uint8_t* piece,
+                             PeerRecord* peer);
+
+    // Sends the pieces as the frames of one new message (sequence out), each with SendFrame.
     virtual BOOL SendPieces(const CPvkByteBuffer& pieces, BOOL responseExpected, BOOL withCrc, const PeerPointer& peer,
                             uint32_t* sequence);
-    // Sends whole frames (all of one message go out in one piece of work, so that the stack
-    // need not hold back its later frames); bytes left unsent in the middle break the stream.
-    virtual BOOL SendFrames(const uint8_t* frames, uint32_t size, PeerRecord* peer);
+    // Builds one frame of the piece and the head (its CRC words are ignored; the CRC is added
+    // with withCrc or the always-CRC flag) and sends it whole: a frame sent in part leaves the
+    // peer out of step, so the stream is then broken for good.
+    virtual BOOL SendFrame(const uint8_t* piece, uint32_t n, const FrameHead& head, BOOL withCrc, PeerRecord* peer);
     virtual BOOL SendRaw(const void* bytes, int length);
     // One receive and one send on the handle, the system's results. host (32 bytes) and port
     // give a sender and name a receiver where the transport has them; a stream leaves host empty.
@@ -147,7 +163,11 @@ protected:
     uint32_t GetBytesReceived() const;
 
 private:
+    friend class PeerRecord;  // hands its frames and messages to the socket's operations
+
     static DWORD WINAPI WorkerThreadProc(void* parameter);
+    // Joins a reassembled message with JoinPieces and decodes it with the codec defaults.
+    bool DecodeMessage(const uint8_t* buffer, uint32_t size, MessageContext* context, RequestRecord* record);
     void StopWorker();
     void WaitForRequests();
 

@@ -2,6 +2,7 @@
 #include "net/PvkByteBuffer.h"
 #include "net/PvkFrame.h"
 #include "net/PvkMessage.h"
+#include "net/PvkPieces.h"
 #include "net/PvkSocket.h"
 
 uint32_t CPvkSocket::SendAll(const uint8_t* bytes, uint32_t size)
@@ -38,11 +39,18 @@ BOOL CPvkSocket::SendRaw(const void* bytes, int length)
     return SendAll(block.GetData(), block.GetSize()) == block.GetSize();
 }
 
-BOOL CPvkSocket::SendFrames(const uint8_t* frames, uint32_t size, PeerRecord* peer)
+uint32_t CPvkSocket::SplitPieces(CPvkByteBuffer& message, CPvkByteBuffer& pieces, uint32_t maximum)
+{
+    return PvkSplitPieces(message, pieces, maximum);
+}
+
+BOOL CPvkSocket::SendFrame(const uint8_t* piece, uint32_t n, const FrameHead& head, BOOL withCrc, PeerRecord* peer)
 {
     if (peer->sendBroken) return FALSE;
-    const uint32_t sent = SendAll(frames, size);
-    if (sent == size) return TRUE;
+    CPvkByteBuffer frame;
+    if (!PvkBuildFrame(head, piece, n, withCrc || m_alwaysCrc, frame)) return FALSE;
+    const uint32_t sent = SendAll(frame.GetData(), frame.GetSize());
+    if (sent == frame.GetSize()) return TRUE;
     if (sent > 0) {
         // The peer would read the next frame's bytes as the rest of this one: out of step for good.
         InterlockedExchange(&peer->sendBroken, 1);
@@ -61,11 +69,10 @@ BOOL CPvkSocket::SendPieces(const CPvkByteBuffer& pieces, BOOL responseExpected,
     head.kind = FRAME_KIND_MESSAGE;
     head.sequence = *sequence;
     head.responseExpected = responseExpected ? 1 : 0;
-    CPvkByteBuffer frames;
-    if (!frames.Reserve(pieces.GetSize() + (pieces.GetSize() / m_maxPiece + 1) * sizeof(FramePrefix))) return FALSE;
-    return PvkFramePieces(pieces, head, &peer->pieceSerial, withCrc || m_alwaysCrc, m_maxPiece,
-                          [&](const uint8_t* frame, uint32_t size) { return frames.Append(frame, size) == size; }) &&
-           SendFrames(frames.GetData(), frames.GetSize(), peer.get());
+    return PvkForEachPiece(pieces, head, &peer->pieceSerial, m_maxPiece,
+                           [&](const FrameHead& frameHead, const uint8_t* piece, uint32_t n) {
+                               return SendFrame(piece, n, frameHead, withCrc, peer.get()) != FALSE;
+                           });
 }
 
 void CPvkSocket::ExpectResponse(uint32_t sequence, PeerRecord* peer)
@@ -85,7 +92,7 @@ BOOL CPvkSocket::OnResponseComplete(const uint8_t* buffer, uint32_t size, uint32
     MessageContext context;
     RequestRecord response;
     // Undecodable: the expectation stays and the waiting request runs into its time-out.
-    if (!PvkDecodeMessage(buffer, size, &context, &response, m_codec, m_maxPiece)) return FALSE;
+    if (!DecodeMessage(buffer, size, &context, &response)) return FALSE;
     peer->receiver.ClearExpectedResponse(sequence);
     peer->StoreResponse(response, sequence);
     return TRUE;
@@ -105,8 +112,9 @@ BOOL CPvkSocket::Transact(const MessageContext& context, const RequestRecord& re
     PvkCodecSettings codec = m_codec;
     if (cipherMethod) codec.cipherMethod = cipherMethod;
     if (compressMethod) codec.compressMethod = compressMethod;
+    CPvkByteBuffer message;
     CPvkByteBuffer pieces;
-    if (!PvkEncodeMessage(request, codec, m_maxPiece, pieces)) return FALSE;
+    if (!PvkEncodeRecord(request, codec, message) || SplitPieces(message, pieces, m_maxPiece) == 0) return FALSE;
     const BOOL waitForResponse = context.responseExpected == 1;
     uint32_t sequence = 0;
     if (!SendPieces(pieces, waitForResponse, withCrc, peer, &sequence)) return FALSE;

@@ -2,7 +2,9 @@
 #include <new>
 #include <vector>
 
+#include "net/PvkByteBuffer.h"
 #include "net/PvkMessage.h"
+#include "net/PvkPieces.h"
 #include "net/PvkSocket.h"
 
 namespace {
@@ -126,7 +128,7 @@ BOOL CPvkSocket::OnMessageComplete(const uint8_t* buffer, uint32_t size, PeerRec
     auto* context = new (std::nothrow) MessageContext{};
     auto* record = new (std::nothrow) RequestRecord{};
     if (!context || !record ||
-        !PvkDecodeMessage(buffer, size, context, record, m_codec, m_maxPiece)) {
+        !DecodeMessage(buffer, size, context, record)) {
         // Dropped without a notice: the stream itself is still in step.
         delete context;
         delete record;
@@ -134,6 +136,34 @@ BOOL CPvkSocket::OnMessageComplete(const uint8_t* buffer, uint32_t size, PeerRec
     }
     PostToOwner(context, record);
     return TRUE;
+}
+
+uint32_t CPvkSocket::JoinPieces(const uint8_t* pieces, uint32_t size, CPvkByteBuffer& message, uint32_t maximum)
+{
+    return PvkJoinPieces(pieces, size, message, maximum);
+}
+
+bool CPvkSocket::DecodeMessage(const uint8_t* buffer, uint32_t size, MessageContext* context, RequestRecord* record)
+{
+    return PvkDecodeMessage(buffer, size, context, record, m_codec, m_maxPiece,
+                            [this](const uint8_t* pieces, uint32_t length, CPvkByteBuffer& message, uint32_t maximum) {
+                                return JoinPieces(pieces, length, message, maximum);
+                            });
+}
+
+BOOL CPvkSocket::CheckFrame(const uint8_t* frame, uint32_t, PeerRecord* peer)
+{
+    return peer->receiver.CheckFrame(frame);
+}
+
+BOOL CPvkSocket::ProcessFrame(const uint8_t* frame, uint32_t, PeerRecord* peer)
+{
+    return peer->receiver.ProcessFrame(frame);
+}
+
+BOOL CPvkSocket::AppendPiece(CPvkByteBuffer& buffer, const FramePrefix& prefix, const uint8_t* piece, PeerRecord* peer)
+{
+    return peer->receiver.WritePiece(buffer, prefix, piece);
 }
 
 BOOL CPvkSocket::PostToOwner(MessageContext* context, RequestRecord* record)
