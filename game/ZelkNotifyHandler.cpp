@@ -260,9 +260,9 @@ void CZelkNotifyHandler::OnExitRequest(const uint8_t* data, int length)
     ExitRequestBody body;
     if (!ReadRecord(body, data, length, offsetof(ExitRequestBody, Reason))) return;
     CGameApp& app = App();
-    // A looker-on has no vote, and a request of my own is not put to me.
+    // Everyone at the table is asked, looker-ons too; a request of my own is not put to me.
     const int requester = body.Seat.UserId;
-    if (app.IsLookerOn() || requester == app.GetUserId()) return;
+    if (requester == app.GetUserId()) return;
     body.Reason[EXIT_REASON_FIELD - 1] = '\0';
     if (IZelkPlayerEvents* players = GamePlayers()) players->ShowExitRequest(requester, body.Reason);
     CString line;

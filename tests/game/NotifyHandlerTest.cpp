@@ -352,7 +352,9 @@ TEST(ZelkNotifyHandler, GameStartAndEndMoveTheGameState)
     EXPECT_EQ(app.calls, (Calls{"chat.ShowRoundBanner", "table.OnGameStart", "advert.RefreshRanking", "sound:2001"}));
 }
 
-TEST(ZelkNotifyHandler, WatchingOrRefusingIgnoresLookAndLeaveRequests)
+// A looker-on is asked nothing about the watched cards, but is asked about a player's leave as
+// every receiver is: the popup and the chat line.
+TEST(ZelkNotifyHandler, WatchingIgnoresLookRequestsButNotLeaveRequests)
 {
     const Bytes ask = Body(4, {{0, 900}});
     const Bytes leave = ExitRequest(7002, "x");
@@ -362,8 +364,10 @@ TEST(ZelkNotifyHandler, WatchingOrRefusingIgnoresLookAndLeaveRequests)
         const int reject = 0;
         CZelkNotifyHandler handler(state, reject);
         EXPECT_TRUE(handler.Dispatch(REQ_LOOK_ASK, ask.data(), 4));
-        EXPECT_TRUE(handler.Dispatch(REQ_EXIT_REQUEST, leave.data(), static_cast<int>(leave.size())));
         EXPECT_EQ(app.calls, Calls{});
+        EXPECT_TRUE(handler.Dispatch(REQ_EXIT_REQUEST, leave.data(), static_cast<int>(leave.size())));
+        const std::string line = std::string("line: <c=2906200>") + app.GetUserName(7002).GetString() + "请求退出 \r\n";
+        EXPECT_EQ(app.calls, (Calls{"players.ShowExitRequest:7002:x", line}));
     }
     {
         NotifyApp app(1, false);
