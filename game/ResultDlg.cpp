@@ -99,11 +99,17 @@ void CResultDlg::FillRows()
     for (int chair = 0; chair < RECORD_CHAIRS; ++chair) {
         const UserRecord* seat = app ? app->GetSeatRecord(chair) : nullptr;
         const int image = seat ? app->GetPortraitIndex(seat->portraitId) : -1;
-        const ResultRowTexts row = FormatResultRow(m_result, chair, app ? app->GetSeatName(chair).GetString() : "");
-        m_list.InsertItem(chair, row.name, image);
+        const ResultRowTexts row = FormatResultRow(m_result, chair, "");
+        m_list.InsertItem(chair, GetRowName(chair), image);
         m_list.SetItemText(chair, 1, row.reward);
         m_list.SetItemText(chair, 2, row.score);
     }
+}
+
+CString CResultDlg::GetRowName(int chair) const
+{
+    CGameApp* app = CGameApp::GetCurrent();
+    return FormatResultRow(m_result, chair, app ? app->GetSeatName(chair).GetString() : "").name;
 }
 
 void CResultDlg::OnTimer(UINT_PTR nIDEvent)

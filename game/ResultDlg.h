@@ -28,6 +28,8 @@ public:
     void Destroy();
     BOOL IsShown() const { return m_shown; }
     const CColumnListCtrl& GetList() const { return m_list; }
+    // The name column of a chair's row: its seat name, marked when it is the banker's.
+    CString GetRowName(int chair) const;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -63,8 +63,13 @@ BOOL CUserInfoDlg::OnEraseBkgnd(CDC* pDC)
     CRect client;
     GetClientRect(&client);
     pDC->FillSolidRect(&client, RGB(255, 255, 255));
-    if (m_images.GetImageCount() > 0) m_images.Draw(pDC, 0, CPoint(kPortraitX, kPortraitY), ILD_NORMAL);
+    DrawAvatar(pDC);
     return TRUE;
+}
+
+void CUserInfoDlg::DrawAvatar(CDC* pDC)
+{
+    if (m_images.GetImageCount() > 0) m_images.Draw(pDC, 0, CPoint(kPortraitX, kPortraitY), ILD_NORMAL);
 }
 
 HBRUSH CUserInfoDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)

@@ -32,6 +32,8 @@ protected:
 
 private:
     void LoadAvatar(int portraitId);
+    // The picture at its place in the top-left corner, when there is one.
+    void DrawAvatar(CDC* pDC);
 
     CImageList m_images;
     CLinkStatic m_refresh;

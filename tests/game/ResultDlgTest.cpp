@@ -116,6 +116,7 @@ TEST_F(ResultDlg, ShowsRowsAndOkTellsTheOwner)
     EXPECT_STREQ(dlg.GetList().GetItemText(1, 0), "other(包王)");
     EXPECT_STREQ(dlg.GetList().GetItemText(1, 1), "3赏（6分）");
     EXPECT_STREQ(dlg.GetList().GetItemText(2, 2), "-10分");
+    for (int chair = 0; chair < 3; ++chair) EXPECT_STREQ(dlg.GetRowName(chair), dlg.GetList().GetItemText(chair, 0));
     // A second game end while it is open shows nothing new.
     const HWND first = dlg.m_hWnd;
     dlg.Show(0, 0, &owner);
