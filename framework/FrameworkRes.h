@@ -16,3 +16,5 @@
 #define IDR_PLAYER_MENU 130
 #define IDD_LOOK_ASK 148
 #define IDB_DEFAULT_PORTRAIT 162
+// The portrait of a user whose picture the hall does not have.
+#define IDI_DEFAULT_PORTRAIT 151

@@ -35,6 +35,29 @@ protected:
     std::string m_settings;
 };
 
+// The colour of the default portrait's figure (icon resource 151 of the framework).
+constexpr COLORREF kDefaultPortraitColor = RGB(87, 101, 131);
+
+// The pixel in the middle of one picture of the list, drawn on black.
+COLORREF MiddlePixel(CImageList& list, int index)
+{
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(list.GetSafeHandle(), &cx, &cy);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, cx, cy);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    const RECT all = {0, 0, cx, cy};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ImageList_Draw(list.GetSafeHandle(), index, memory, 0, 0, ILD_NORMAL);
+    const COLORREF pixel = GetPixel(memory, cx / 2, cy * 3 / 4);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return pixel;
+}
+
 }  // namespace
 
 TEST_F(HallFolder, PortraitsAreLoadedOnceIntoBothLists)
@@ -51,10 +74,38 @@ TEST_F(HallFolder, PortraitsAreLoadedOnceIntoBothLists)
     EXPECT_EQ(app.GetPortraitIndex(9), 1);
     EXPECT_EQ(app.GetPortraitList(true)->GetImageCount(), 2);
     EXPECT_EQ(app.GetPortraitList(false)->GetImageCount(), 2);
-    // Neither the file nor the fallback icon exists in the test program: nothing is mapped.
+}
+
+// A user whose portrait file the hall does not have gets the default portrait in both lists.
+TEST_F(HallFolder, MissingPortraitFileGivesTheDefaultPortrait)
+{
+    WritePortrait(5, RGB(200, 10, 10));
+    CTestGameApp app;
+    app.LoadPortrait(5);
     app.LoadPortrait(77);
-    EXPECT_EQ(app.GetPortraitIndex(77), -1);
+    ASSERT_EQ(app.GetPortraitIndex(77), 1);
     EXPECT_EQ(app.GetPortraitList(true)->GetImageCount(), 2);
+    EXPECT_EQ(app.GetPortraitList(false)->GetImageCount(), 2);
+    for (const bool large : {true, false}) {
+        EXPECT_EQ(MiddlePixel(*app.GetPortraitList(large), 1), kDefaultPortraitColor) << large;
+        EXPECT_EQ(MiddlePixel(*app.GetPortraitList(large), 0), RGB(200, 10, 10)) << large;
+    }
+}
+
+// A picture wider than a portrait is cut into several by the list: only its first part stays,
+// so the two lists keep one index per portrait and later users show their own pictures.
+TEST_F(HallFolder, WidePortraitKeepsTheListsInStep)
+{
+    WriteBitmapFile(m_hall + "Share\\Image\\portrait\\5_0.bmp", 96, 32, RGB(200, 10, 10));
+    WritePortrait(9, RGB(10, 200, 10));
+    CTestGameApp app;
+    app.LoadPortrait(5);
+    app.LoadPortrait(9);
+    ASSERT_EQ(app.GetPortraitIndex(9), 1);
+    for (const bool large : {true, false}) {
+        EXPECT_EQ(app.GetPortraitList(large)->GetImageCount(), 2) << large;
+        EXPECT_EQ(MiddlePixel(*app.GetPortraitList(large), 1), RGB(10, 200, 10)) << large;
+    }
 }
 
 TEST_F(HallFolder, UserListLoadsTheSeatPortraits)
