@@ -1,6 +1,5 @@
 #include "rules/CardTableModel.h"
 
-#include "net/PvkLog.h"
 #include "rules/Cards.h"
 
 #include <windows.h>
@@ -8,6 +7,23 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+namespace {
+
+int CountNonZero(const std::array<int, COUNT_TABLE_SLOTS>& table, int size)
+{
+    return static_cast<int>(
+        std::count_if(table.begin(), table.begin() + size, [](int c) { return c != 0; }));
+}
+
+int FirstNonZero(const std::array<int, COUNT_TABLE_SLOTS>& table, int size)
+{
+    for (int i = 0; i < size; ++i)
+        if (table[i] != 0) return i;
+    return -1;
+}
+
+}  // namespace
 
 CCardTableModel::CCardTableModel(const TableModelParams& params)
     : CTableModel(params),
@@ -56,11 +72,10 @@ int CCardTableModel::MakeCountTable(const CardId* list, int n, CardCountTable& t
     int counted = 0;
     for (int i = 0; i < n; ++i) {
         if (list[i] == NO_CARD) continue;
+        // Ids come from outside records too: one that is no card of the deck is not counted,
+        // and not logged either, as a peer sending such ids would flood the log.
         const int index = GetCardIndex(list[i]);
-        if (index < 0 || index >= m_CountTableSize) {
-            PvkLogPrintf("card id %d is no card: not counted", list[i]);
-            continue;
-        }
+        if (index < 0 || index >= m_CountTableSize) continue;
         ++table[index];
         ++counted;
     }
@@ -77,17 +92,24 @@ int CCardTableModel::SumRankTable(const RankCountTable& table) const
     return SumInts(table.data(), m_RankTableSize);
 }
 
+int CCardTableModel::CountUsedIndexes(const CardCountTable& table) const
+{
+    return CountNonZero(table, m_CountTableSize);
+}
+
 int CCardTableModel::CountDistinctRanks(const RankCountTable& table) const
 {
-    return static_cast<int>(
-        std::count_if(table.begin(), table.begin() + m_RankTableSize, [](int c) { return c != 0; }));
+    return CountNonZero(table, m_RankTableSize);
+}
+
+int CCardTableModel::FirstUsedIndex(const CardCountTable& table) const
+{
+    return FirstNonZero(table, m_CountTableSize);
 }
 
 int CCardTableModel::FirstUsedRank(const RankCountTable& table) const
 {
-    for (int v = 0; v < m_RankTableSize; ++v)
-        if (table[v] != 0) return v;
-    return -1;
+    return FirstNonZero(table, m_RankTableSize);
 }
 
 void CCardTableModel::PrepareRound()

@@ -49,14 +49,15 @@ public:
     int GetCardIndex(CardId id) const;
 
     // Adds every card of the list at its index (callers clear the table first) and returns the
-    // number counted. Ids outside the deck other than -1 come from outside records: they are
-    // skipped and logged.
+    // number counted. Ids outside the deck are no cards: they are skipped.
     int MakeCountTable(const CardId* list, int n, CardCountTable& table) const;
     int SumCountTable(const CardCountTable& table) const;
     int SumRankTable(const RankCountTable& table) const;
     // The number of nonzero entries.
+    int CountUsedIndexes(const CardCountTable& table) const;
     int CountDistinctRanks(const RankCountTable& table) const;
     // The first nonzero entry, or -1.
+    int FirstUsedIndex(const CardCountTable& table) const;
     int FirstUsedRank(const RankCountTable& table) const;
 
     // The deck in dealing order and the hands.

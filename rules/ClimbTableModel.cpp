@@ -1,10 +1,12 @@
+// The climbing layer: the play on the table, the turn, the finishing order, the wild list and
+// the rank and run helpers.
 #include "rules/ClimbTableModel.h"
 
 #include <algorithm>
 #include <cstring>
 
-CClimbTableModel::CClimbTableModel(const TableModelParams& params)
-    : CCardTableModel(params)
+CClimbTableModel::CClimbTableModel(const TableModelParams& params, const ClimbPlayKinds& kinds)
+    : CCardTableModel(params), m_Kinds(kinds)
 {
     CClimbTableModel::Reset(true);
 }
@@ -184,31 +186,18 @@ int CClimbTableModel::FindHighestRankWithCount(const RankCountTable& ranks, int 
     return 0;
 }
 
-uint32_t CClimbTableModel::IsPair(const RankCountTable& ranks) const
+int CClimbTableModel::FindRankWithCount(const RankCountTable& ranks, int count) const
 {
-    return SumRankTable(ranks) == 2 && FindHighestRankWithCount(ranks, 2) != 0 ? CT_PAIR : 0;
+    for (int v = 1; v < m_RankTableSize; ++v)
+        if (ranks[v] == count) return v;
+    return 0;
 }
 
-uint32_t CClimbTableModel::IsTriple(const RankCountTable& ranks) const
+int CClimbTableModel::GetLowestRankOfCounts(const CardCountTable& counts) const
 {
-    return SumRankTable(ranks) == 3 && FindHighestRankWithCount(ranks, 3) != 0 ? CT_TRIPLE : 0;
-}
-
-uint32_t CClimbTableModel::DescribePair(const CardCountTable& table, PlayDesc& out) const
-{
-    return DescribeNatural(table, out, [&](const RankCountTable& ranks) { return IsPair(ranks); });
-}
-
-uint32_t CClimbTableModel::DescribeTriple(const CardCountTable& table, PlayDesc& out) const
-{
-    return DescribeNatural(table, out, [&](const RankCountTable& ranks) { return IsTriple(ranks); });
-}
-
-int CClimbTableModel::GetBombSize(const RankCountTable& ranks) const
-{
-    for (int v = 0; v < m_RankTableSize; ++v)
-        if (ranks[v] > 1) return ranks[v];
-    return 4;
+    RankCountTable ranks{};
+    MakeRankTable(counts, ranks);
+    return GetLowestRank(ranks);
 }
 
 bool CClimbTableModel::IsUniformGroups(const RankCountTable& ranks, int groups, int size) const
@@ -272,25 +261,4 @@ int CClimbTableModel::GetRunStartRank(const RankCountTable& ranks, int size) con
 int CClimbTableModel::CompareValues(int a, int b)
 {
     return a > b ? 1 : (a < b ? -1 : 0);
-}
-
-int CClimbTableModel::ListWildTargets(const RankCountTable& ranks, int size, int* targets) const
-{
-    int count = 0;
-    for (int v = 1; v < m_SuitStride; ++v)
-        for (int missing = size - ranks[v]; missing > 0 && count < MAX_WILD_TARGETS; --missing)
-            targets[count++] = v;
-    return count;
-}
-
-bool CClimbTableModel::PlaceWilds(int wilds, int kind, RankCountTable& ranks, const int* targets,
-                                  int count, int& value) const
-{
-    switch (wilds) {
-    case 1: return PlaceOneWild(kind, ranks, targets, count, value);
-    case 2: return PlaceTwoWilds(kind, ranks, targets, count, value);
-    case 3: return PlaceThreeWilds(kind, ranks, targets, count, value);
-    case 4: return PlaceFourWilds(kind, ranks, targets, count, value);
-    default: return false;
-    }
 }

@@ -6,7 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
-CZelkTableModel::CZelkTableModel(const TableModelParams& params) : CClimbTableModel(params)
+CZelkTableModel::CZelkTableModel(const TableModelParams& params)
+    : CClimbTableModel(params, ZELK_PLAY_KINDS)
 {
     if (params.ChairCount != ZELK_CHAIRS) throw std::invalid_argument("the game has three chairs");
     CZelkTableModel::Reset(true);
@@ -66,8 +67,17 @@ int CZelkTableModel::GetCardValue(CardId id) const
 
 int CZelkTableModel::FindRankWithCount(const RankCountTable& ranks, int count) const
 {
-    // The highest group turns into the wild triple.
     return FindHighestRankWithCount(ranks, count);
+}
+
+int CZelkTableModel::CompareCardCounts(const CardId* a, int n, const CardId* b) const
+{
+    return CountCardsInList(a, n) < CountCardsInList(b, n) || IsSpecialSingle(b, n) ? -1 : 0;
+}
+
+bool CZelkTableModel::IsSpecialSingle(const CardId* list, int n) const
+{
+    return CountCardsInList(list, n) == 1 && FirstCardInList(list, n) == SPECIAL_SINGLE_CARD;
 }
 
 template <typename Wanted>

@@ -6,9 +6,16 @@
 
 #include <vector>
 
-// Fewest cards of a bomb.
-constexpr int BOMB_MIN_CARDS = 4;
 constexpr int ZELK_CHAIRS = 3;
+// The kinds of this game in its own numbering: no bomb runs, a triple with pair may carry two
+// different singles, and the wild cards stand at the highest workable value.
+constexpr ClimbPlayKinds ZELK_PLAY_KINDS = {
+    CT_SINGLE, CT_PAIR, CT_TRIPLE, CT_STRAIGHT, CT_PAIR_RUN, CT_AIRPLANE,
+    CT_BOMB, 0, CT_JOKER_BOMB, CT_TRIPLE_WITH_PAIR, CT_AIRPLANE_WINGS,
+    true, true,
+};
+// The one card that a hand count comparison treats as special.
+constexpr CardId SPECIAL_SINGLE_CARD = 53;
 // GetGameResult: the settlement would have created silver and was zeroed.
 constexpr int RESULT_ZEROED = -1;
 
@@ -75,55 +82,17 @@ public:
     int GetRank(CardId id) const override;
     // 1..13 for the natural ranks, 15 and 16 for the jokers; 0 for -1 and non-cards.
     int GetCardValue(CardId id) const;
-    // The highest value holding exactly count cards, or 0.
-    int FindRankWithCount(const RankCountTable& ranks, int count) const;
+    // The highest value holding exactly count cards, or 0: this game turns the highest group
+    // into the wild triple.
+    int FindRankWithCount(const RankCountTable& ranks, int count) const override;
 
-    // Detectors on the rank table of the natural cards; each answers its bit or 0.
-    uint32_t IsSingle(const RankCountTable& ranks) const;
-    bool IsTwoSingles(const RankCountTable& ranks) const;
-    uint32_t IsStraight(const RankCountTable& ranks, int min) const;
-    uint32_t IsPairRun(const RankCountTable& ranks, int min) const;
-    uint32_t IsTripleRun(const RankCountTable& ranks, int min) const;
-    uint32_t IsBomb(const RankCountTable& ranks, int& value, int min) const;
+    // This game's own shapes (the others are the family's, in this game's numbering): four
+    // cards of a triple and a single; a triple run with one wing card per triple.
     uint32_t IsTripleWithOne(const RankCountTable& ranks) const;
-    uint32_t IsTripleWithPair(const RankCountTable& ranks) const;
-    uint32_t IsAirplaneWithWings(const RankCountTable& ranks, int min) const;
-
-    // Natural describers: on a match they write the bit and the play value and answer the bit;
-    // otherwise they answer 0 and write nothing. They never touch the wild word.
-    uint32_t DescribeSingle(const CardCountTable& table, PlayDesc& out) const;
-    uint32_t DescribeStraight(const CardCountTable& table, PlayDesc& out, int min) const;
-    uint32_t DescribePairRun(const CardCountTable& table, PlayDesc& out, int min) const;
-    uint32_t DescribeTripleRun(const CardCountTable& table, PlayDesc& out, int min) const;
-    uint32_t DescribeBomb(const CardCountTable& table, PlayDesc& out, int min) const;
+    uint32_t IsAirplaneWithWings(const RankCountTable& ranks, int min) const override;
     uint32_t DescribeTripleWithOne(const CardCountTable& table, PlayDesc& out) const;
-    uint32_t DescribeTripleWithPair(const CardCountTable& table, PlayDesc& out) const;
-    uint32_t DescribeAirplaneWithWings(const CardCountTable& table, PlayDesc& out, int min) const;
-
-    int GetPlayValue(const RankCountTable& ranks, uint32_t type) const override;
-
-    // Wild describers, on a table holding the whole play with its jokers: on a match they write
-    // the bit, wild 1 and the value (the run describers only raise it) and answer the bit.
-    uint32_t DescribeWildPair(const CardCountTable& table, PlayDesc& out) const;
-    uint32_t DescribeWildTriple(const CardCountTable& table, PlayDesc& out) const;
-    uint32_t DescribeWildBomb(const CardCountTable& table, PlayDesc& out, int min) const;
     uint32_t DescribeWildTripleWithOne(const CardCountTable& table, PlayDesc& out) const;
-    uint32_t DescribeWildTripleWithPair(const CardCountTable& table, PlayDesc& out) const;
-    uint32_t DescribeWildStraight(const CardCountTable& table, PlayDesc& out, int min) const;
-    uint32_t DescribeWildPairRun(const CardCountTable& table, PlayDesc& out, int min) const;
-    uint32_t DescribeWildTripleRun(const CardCountTable& table, PlayDesc& out, int min) const;
-
-    // The placement search: the lowest joker as high as it can stand first, so the first run
-    // found has the highest value.
-    bool PlaceOneWild(int kind, RankCountTable& ranks, const int* targets, int count,
-                      int& value) const override;
-    bool PlaceTwoWilds(int kind, RankCountTable& ranks, const int* targets, int count,
-                       int& value) const override;
-    bool PlaceThreeWilds(int kind, RankCountTable& ranks, const int* targets, int count,
-                         int& value) const override;
-    bool PlaceFourWilds(int kind, RankCountTable& ranks, const int* targets, int count,
-                        int& value) const override;
-    bool TestWildPlacement(int kind, const RankCountTable& ranks, int& value) const;
+    int GetPlayValue(const RankCountTable& ranks, uint32_t type) const override;
 
     // What combination the n slots of list form (0: no play of this game); several bits when
     // jokers make more than one reading. allowTripleForms admits the triple and the triple with
@@ -139,7 +108,11 @@ public:
     // 1 the new play beats the previous one, 0 equal, -1 lower, -2 not comparable. Reads both
     // type words, then overwrites both descriptors.
     int ComparePlays(int n, const CardId* newList, PlayDesc& newDesc, const CardId* prevList,
-                     PlayDesc& prevDesc) const;
+                     PlayDesc& prevDesc) const override;
+    // -1 when a holds fewer cards than b or b is the special single alone, else 0 (n slots each).
+    int CompareCardCounts(const CardId* a, int n, const CardId* b) const override;
+    // The list holds exactly one card, and it is the special single.
+    bool IsSpecialSingle(const CardId* list, int n) const;
     // The readings a chooser offers, in menu order (bomb, pair run, triple with pair, straight,
     // triple, triple with one).
     void ListPlayTypes(int n, const CardId* list, std::vector<uint32_t>& out,
@@ -188,21 +161,6 @@ private:
     int m_ResultCode;
     GameResultRecord m_Result;
 
-    // The play split into its jokers and the rank table of its natural cards.
-    struct WildSplit {
-        int Wilds = 0;
-        int Cards = 0;
-        RankCountTable Ranks{};
-    };
-    bool SplitWilds(const CardCountTable& table, WildSplit& split) const;
-    // A run of at least min groups of size cards each: the bit, else 0.
-    uint32_t DetectRun(const RankCountTable& ranks, int min, int size, uint32_t bit) const;
-    uint32_t DescribeWildRun(const CardCountTable& table, PlayDesc& out, int min, int size,
-                             int kind, uint32_t bit) const;
-    // The number of used values that do not hold exactly size cards.
-    int CountOffGroups(const RankCountTable& ranks, int size) const;
-    bool SearchPlacement(int kind, RankCountTable& ranks, const int* targets, int count, int wilds,
-                         int from, int off, int& value) const;
     // The describer of one type, wild or natural by the cards.
     uint32_t DescribeAs(const CardCountTable& table, uint32_t type, PlayDesc& out) const;
     template <typename Wanted>

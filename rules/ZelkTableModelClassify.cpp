@@ -3,84 +3,11 @@
 
 #include "rules/Cards.h"
 
-namespace {
-
-// The used values of a rank table split by their count (1..3); false when a value holds more.
-bool SplitByCount(const RankCountTable& ranks, int values, RankCountTable (&byCount)[4])
-{
-    for (auto& table : byCount) table.fill(0);
-    for (int v = 0; v < values; ++v) {
-        if (ranks[v] == 0) continue;
-        if (ranks[v] > 3) return false;
-        byCount[ranks[v]][v] = ranks[v];
-    }
-    return true;
-}
-
-}  // namespace
-
-uint32_t CZelkTableModel::IsSingle(const RankCountTable& ranks) const
-{
-    return SumRankTable(ranks) == 1 ? CT_SINGLE : 0;
-}
-
-bool CZelkTableModel::IsTwoSingles(const RankCountTable& ranks) const
-{
-    return SumRankTable(ranks) == 2 && FindHighestRankWithCount(ranks, 1) != 0;
-}
-
-uint32_t CZelkTableModel::DetectRun(const RankCountTable& ranks, int min, int size,
-                                    uint32_t bit) const
-{
-    const int cards = SumRankTable(ranks);
-    int shift = 0;
-    return cards % size == 0 && cards >= size * min && IsGroupRun(ranks, cards / size, size, shift)
-               ? bit
-               : 0;
-}
-
-uint32_t CZelkTableModel::IsStraight(const RankCountTable& ranks, int min) const
-{
-    return DetectRun(ranks, min, 1, CT_STRAIGHT);
-}
-
-uint32_t CZelkTableModel::IsPairRun(const RankCountTable& ranks, int min) const
-{
-    return DetectRun(ranks, min, 2, CT_PAIR_RUN);
-}
-
-uint32_t CZelkTableModel::IsTripleRun(const RankCountTable& ranks, int min) const
-{
-    return DetectRun(ranks, min, 3, CT_AIRPLANE);
-}
-
-uint32_t CZelkTableModel::IsBomb(const RankCountTable& ranks, int& value, int min) const
-{
-    const int cards = SumRankTable(ranks);
-    if (cards < min) return 0;
-    // Only the first value holding enough cards counts, and it must hold them all.
-    for (int v = 0; v < m_RankTableSize; ++v) {
-        if (ranks[v] < min) continue;
-        if (ranks[v] != cards) return 0;
-        value = v;
-        return CT_BOMB;
-    }
-    return 0;
-}
-
 uint32_t CZelkTableModel::IsTripleWithOne(const RankCountTable& ranks) const
 {
     RankCountTable byCount[4];
-    if (SumRankTable(ranks) != 4 || !SplitByCount(ranks, m_RankTableSize, byCount)) return 0;
+    if (SumRankTable(ranks) != 4 || !SplitByCount(ranks, byCount)) return 0;
     return IsSingle(byCount[1]) && IsTriple(byCount[3]) ? CT_TRIPLE_WITH_ONE : 0;
-}
-
-uint32_t CZelkTableModel::IsTripleWithPair(const RankCountTable& ranks) const
-{
-    RankCountTable byCount[4];
-    if (SumRankTable(ranks) != 5 || !SplitByCount(ranks, m_RankTableSize, byCount)) return 0;
-    if (!IsTriple(byCount[3])) return 0;
-    return IsPair(byCount[2]) || IsTwoSingles(byCount[1]) ? CT_TRIPLE_WITH_PAIR : 0;
 }
 
 uint32_t CZelkTableModel::IsAirplaneWithWings(const RankCountTable& ranks, int min) const
@@ -101,68 +28,19 @@ uint32_t CZelkTableModel::IsAirplaneWithWings(const RankCountTable& ranks, int m
                : 0;
 }
 
-uint32_t CZelkTableModel::DescribeSingle(const CardCountTable& table, PlayDesc& out) const
-{
-    return DescribeNatural(table, out, [&](const RankCountTable& ranks) { return IsSingle(ranks); });
-}
-
-uint32_t CZelkTableModel::DescribeStraight(const CardCountTable& table, PlayDesc& out, int min) const
-{
-    return DescribeNatural(table, out, [&](const RankCountTable& ranks) { return IsStraight(ranks, min); });
-}
-
-uint32_t CZelkTableModel::DescribePairRun(const CardCountTable& table, PlayDesc& out, int min) const
-{
-    return DescribeNatural(table, out, [&](const RankCountTable& ranks) { return IsPairRun(ranks, min); });
-}
-
-uint32_t CZelkTableModel::DescribeTripleRun(const CardCountTable& table, PlayDesc& out, int min) const
-{
-    return DescribeNatural(table, out, [&](const RankCountTable& ranks) { return IsTripleRun(ranks, min); });
-}
-
-uint32_t CZelkTableModel::DescribeBomb(const CardCountTable& table, PlayDesc& out, int min) const
-{
-    int value = 0;
-    return DescribeNatural(table, out, [&](const RankCountTable& ranks) { return IsBomb(ranks, value, min); });
-}
-
 uint32_t CZelkTableModel::DescribeTripleWithOne(const CardCountTable& table, PlayDesc& out) const
 {
     return DescribeNatural(table, out, [&](const RankCountTable& ranks) { return IsTripleWithOne(ranks); });
 }
 
-uint32_t CZelkTableModel::DescribeTripleWithPair(const CardCountTable& table, PlayDesc& out) const
-{
-    return DescribeNatural(table, out, [&](const RankCountTable& ranks) { return IsTripleWithPair(ranks); });
-}
-
-uint32_t CZelkTableModel::DescribeAirplaneWithWings(const CardCountTable& table, PlayDesc& out, int min) const
-{
-    return DescribeNatural(table, out, [&](const RankCountTable& ranks) { return IsAirplaneWithWings(ranks, min); });
-}
-
 int CZelkTableModel::GetPlayValue(const RankCountTable& ranks, uint32_t type) const
 {
+    // The kinds of this game that the family does not have.
     switch (type) {
-    case CT_SINGLE:
-    case CT_PAIR:
-    case CT_TRIPLE: return GetLowestRank(ranks);
-    case CT_STRAIGHT: return GetRunStartRank(ranks, 1);
-    case CT_PAIR_RUN: return GetRunStartRank(ranks, 2);
-    case CT_AIRPLANE: return GetRunStartRank(ranks, 3);
-    case CT_TRIPLE_WITH_ONE:
-    case CT_TRIPLE_WITH_PAIR:
-    case CT_AIRPLANE_WINGS: return FindHighestRankWithCount(ranks, 3);
+    case CT_TRIPLE_WITH_ONE: return FindHighestRankWithCount(ranks, 3);
     case CT_FOUR_WITH_TWO:
     case CT_FOUR_PLUS: return FindHighestRankWithCount(ranks, 4);
-    case CT_BOMB: {
-        int value = 0;
-        IsBomb(ranks, value, GetBombSize(ranks));
-        return value;
-    }
-    case CT_JOKER_BOMB: return m_RankTableSize;
-    default: return 0;
+    default: return CClimbTableModel::GetPlayValue(ranks, type);
     }
 }
 

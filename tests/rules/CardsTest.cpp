@@ -101,8 +101,8 @@ TEST(Cards, ListHelpersSkipEmptySlots)
 
 TEST(Cards, IdsOutsideTheDeckAreNeverCounted)
 {
-    // Ids come from server records: anything outside 0..107 is skipped and logged, not counted
-    // somewhere before or after the table.
+    // Ids come from server records: anything outside 0..107 is skipped, not counted somewhere
+    // before or after the table, and not logged (a server sending such ids would flood the log).
     const CZelkTableModel engine(CLIENT_TABLE_MODEL_PARAMS);
     const CardId list[] = {108, 200, -7, 4, 4 + 13, 1 << 30, -1};
     CardCountTable counts{};
@@ -118,9 +118,7 @@ TEST(Cards, IdsOutsideTheDeckAreNeverCounted)
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
     DeleteFileA(file.c_str());
-    EXPECT_NE(log.find("card id 108 is no card"), std::string::npos) << log;
-    EXPECT_NE(log.find("card id -7 is no card"), std::string::npos) << log;
-    EXPECT_EQ(log.find("card id -1 "), std::string::npos) << log;
+    EXPECT_EQ(log, "");
 
     EXPECT_EQ(counts[5], 2);
     EXPECT_EQ(engine.SumCountTable(counts), 2);

@@ -1,4 +1,5 @@
 #include "rules/ZelkTableModel.h"
+#include "tests/rules/ClimbTestTable.h"
 #include "tests/rules/RulesTestCards.h"
 
 #include <gtest/gtest.h>
@@ -174,5 +175,54 @@ TEST(ComparePlays, DescribeAsTypeAnswersTheMatchedBitOrNothing)
         EXPECT_EQ(desc.Value, row.value);  // cleared, then written only by a match
         EXPECT_EQ(desc.Wild, 0);
         EXPECT_EQ(desc.Type, row.found != 0 ? row.found : CT_SINGLE);
+    }
+}
+
+TEST(ComparePlays, JokerBombAndCardCounts)
+{
+    const CZelkTableModel engine(CLIENT_TABLE_MODEL_PARAMS);
+    // All four jokers and nothing else, whatever their order.
+    struct JokerRow {
+        int small, big, other;
+        uint32_t expected;
+    };
+    const JokerRow jokers[] = {
+        {2, 2, 0, CT_JOKER_BOMB}, {2, 1, 0, 0}, {1, 3, 0, 0}, {2, 2, 1, 0}, {0, 0, 0, 0},
+    };
+    for (const JokerRow& row : jokers) {
+        SCOPED_TRACE(std::to_string(row.small) + " small, " + std::to_string(row.big) + " big");
+        RankCountTable ranks{};
+        ranks[SMALL_JOKER_VALUE] = row.small;
+        ranks[BIG_JOKER_VALUE] = row.big;
+        ranks[5] = row.other;
+        EXPECT_EQ(engine.IsJokerBomb(ranks), row.expected);
+    }
+
+    // Fewer cards, or the special single against it, rank below; the generic layer ranks none.
+    struct CountRow {
+        std::vector<CardId> a, b;
+        int expected;
+        bool specialB;
+    };
+    const CountRow counts[] = {
+        {{1, 2, 3}, {4, 5, 6, 7, 8}, -1, false},
+        {{4, 5, 6, 7, 8}, {1, 2, 3}, 0, false},
+        {{4, 5, 6}, {1, 2, 3}, 0, false},
+        {{4, 5, 6}, {-1, 53, -1}, -1, true},
+        {{}, {53}, -1, true},
+        {{4, 5, 6}, {53, 2}, 0, false},
+        {{53}, {52}, 0, false},
+        {{4, 5, 6}, {}, 0, false},
+    };
+    const CClimbTestTable generic;
+    for (const CountRow& row : counts) {
+        SCOPED_TRACE(::testing::PrintToString(row.a) + " against " + ::testing::PrintToString(row.b));
+        std::vector<CardId> a = row.a;
+        std::vector<CardId> b = row.b;
+        a.resize(8, NO_CARD);
+        b.resize(8, NO_CARD);
+        EXPECT_EQ(engine.CompareCardCounts(a.data(), 8, b.data()), row.expected);
+        EXPECT_EQ(engine.IsSpecialSingle(b.data(), 8), row.specialB);
+        EXPECT_EQ(generic.CompareCardCounts(a.data(), 8, b.data()), 0);
     }
 }
