@@ -15,6 +15,7 @@ constexpr uint32_t kDeflateInput = 32768;
 constexpr uint32_t kDeflateOutput = 4096;
 constexpr uint32_t kInflateInput = 4096;
 constexpr uint32_t kInflateOutput = 32768;
+constexpr uint32_t kMostInflation = 1032;
 
 bool WriteAll(ISequentialStream* output, const uint8_t* data, uint32_t n)
 {
@@ -99,9 +100,11 @@ bool PvkCompress(const uint8_t* data, uint32_t length, CPvkByteBuffer& out)
 bool PvkUncompress(const uint8_t* data, uint32_t length, CPvkByteBuffer& out, uint32_t limit)
 {
     out.Reset();
-    // A first guess at the size saves most of the growing steps.
-    const uint64_t guess = static_cast<uint64_t>(length) * 8;
-    out.Reserve(static_cast<uint32_t>(guess < limit ? guess : limit));
+    // Room for the most the input can inflate to (deflate packs at most 1032 bytes into one), up
+    // to the limit, in one block: growing from a smaller guess copied a large record several times
+    // into ever new memory. The block is only reserved; the stream still stops at the limit.
+    const uint64_t most = static_cast<uint64_t>(length) * kMostInflation;
+    out.Reserve(static_cast<uint32_t>(most < limit ? most : limit));
     CPvkMemoryStream input(data, length);
     CPvkByteArrayStream output(out, limit);
     return PvkInflateStream(&output, &input) && out.GetSize() > 0;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <zlib.h>
@@ -158,18 +159,25 @@ int main()
         std::printf("inflate failed\n");
         return 1;
     }
-    std::vector<uint8_t> plain(kLarge);
-    const double plainTime = TimePerRun([&] {
+    // Plain zlib into a buffer of the known size: one kept from run to run (the reference), and
+    // one new for every run, as a received record needs (the cost of its fresh memory).
+    const auto plainInflate = [&](uint8_t* out) {
         z_stream stream{};
         inflateInit(&stream);
         stream.next_in = const_cast<uint8_t*>(compressed.GetData());
         stream.avail_in = compressed.GetSize();
-        stream.next_out = plain.data();
+        stream.next_out = out;
         stream.avail_out = kLarge;
         inflate(&stream, Z_SYNC_FLUSH);
         inflateEnd(&stream);
-    });
+    };
+    std::vector<uint8_t> plain(kLarge);
+    const double plainTime = TimePerRun([&] { plainInflate(plain.data()); });
+    const double freshTime = TimePerRun([&] { plainInflate(std::unique_ptr<uint8_t[]>(new uint8_t[kLarge]).get()); });
     std::printf("%-8s %-22s %12.1f ms (from %u bytes)\n", "4 MiB", "inflate (ours)", oursTime * 1e3, compressed.GetSize());
     std::printf("%-8s %-22s %12.1f ms\n", "4 MiB", "inflate (plain zlib)", plainTime * 1e3);
+    std::printf("%-8s %-22s %12.1f ms\n", "4 MiB", "plain, new buffer", freshTime * 1e3);
+    std::printf("%-8s inflate ours / plain zlib %.2f; ours / plain into a new buffer %.2f\n", "4 MiB", oursTime / plainTime,
+                oursTime / freshTime);
     return 0;
 }
