@@ -55,11 +55,20 @@ CPvkAes::~CPvkAes()
     DestroyKey(m_chainKey);
 }
 
+uint32_t CPvkAes::GetKeySize(uint32_t keyBits)
+{
+    for (const uint32_t size : {128u, 192u, 256u}) {
+        if (keyBits > size - 32 && keyBits <= size) return size;
+    }
+    return 0;
+}
+
 bool CPvkAes::SetKey(const uint8_t* key, uint32_t keyBits)
 {
     DestroyKey(m_key);
     DestroyKey(m_chainKey);
-    if (!key || (keyBits != 128 && keyBits != 192 && keyBits != 256)) return false;
+    keyBits = GetKeySize(keyBits);
+    if (!key || keyBits == 0) return false;
     if (!GenerateKey(GetEcbProvider(), key, keyBits, &m_key) ||
         !GenerateKey(GetCbcProvider(), key, keyBits, &m_chainKey)) {
         DestroyKey(m_key);

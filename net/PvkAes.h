@@ -10,9 +10,12 @@ public:
     CPvkAes(const CPvkAes&) = delete;
     CPvkAes& operator=(const CPvkAes&) = delete;
 
-    // keyBits must be exactly 128, 192 or 256, with that many bits at key. False otherwise or
-    // when the platform refuses the key; the object then has no key.
+    // keyBits 97 to 128 are taken as 128, 161 to 192 as 192 and 225 to 256 as 256, and key holds
+    // that many bits (16, 24 or 32 bytes). False for other lengths or when the platform refuses
+    // the key; the object then has no key.
     virtual bool SetKey(const uint8_t* key, uint32_t keyBits);
+    // The key size SetKey takes keyBits for: 128, 192, 256, or 0 when it takes none.
+    static uint32_t GetKeySize(uint32_t keyBits);
     // One 16-byte block; false without a key.
     virtual bool EncryptBlock(const uint8_t* in, uint8_t* out);
     virtual bool DecryptBlock(const uint8_t* in, uint8_t* out);

@@ -82,11 +82,11 @@ bool CPvkCodec::Transform(CPvkByteBuffer& buffer, uint32_t direction)
 bool CPvkCodec::CompressLayer(CPvkByteBuffer& buffer, uint32_t flags)
 {
     if (Direction(flags) == PVK_ENCODE) {
-        if (m_compressMethod == 0) return AddPlainHead(buffer);
-        if (m_compressMethod != PVK_COMPRESS_ZLIB) return false;
+        // Data that does not compress, and a method the compressor does not know, travel with the
+        // head of a layer not applied.
+        if (m_compressMethod != PVK_COMPRESS_ZLIB) return AddPlainHead(buffer);
         const uint32_t n = buffer.GetSize();
         CPvkByteBuffer out;
-        // Data that does not compress travels with the head of a layer not applied.
         if (!m_compressor.Transform(buffer.GetData(), n, out, m_compressMethod | PVK_ENCODE, 0)) {
             return AddPlainHead(buffer);
         }

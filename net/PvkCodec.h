@@ -21,8 +21,9 @@ public:
     // in place. The first failing layer fails the whole, as does any other direction.
     virtual bool Transform(CPvkByteBuffer& buffer, uint32_t direction);
     virtual void SetParams(const uint8_t* key, uint32_t keyBits, uint32_t cipherMethod, uint32_t compressMethod);
-    // One layer in the direction of the low bits of flags. An unknown method fails both ways; a
-    // decode fails when the head does not match the bytes after it.
+    // One layer in the direction of the low bits of flags. An unknown compression is sent as a
+    // layer not applied; an unknown cipher fails the encode, and either fails a decode, as does
+    // a head that does not match the bytes after it.
     virtual bool CompressLayer(CPvkByteBuffer& buffer, uint32_t flags);
     virtual bool CipherLayer(CPvkByteBuffer& buffer, uint32_t flags);
 

@@ -23,8 +23,9 @@ constexpr size_t kSocks5ReplyHead = 5;    // up to the first address byte, which
 const char kHttpVersion[] = "HTTP/";
 const char kHttpHeadEnd[] = "\r\n\r\n";
 
-// A field that goes into a request as it is: no control characters and no spaces, which could
-// end it early or add lines to an HTTP request.
+// A target that goes into a request as it is: no control characters and no spaces, which could
+// end it early or add lines to an HTTP request. A login needs no such test: it goes out
+// length-prefixed (SOCKS5) or in base64 (HTTP).
 bool IsSafeField(const char* text)
 {
     if (!text) return false;
@@ -93,7 +94,6 @@ void CPvkProxySocket::SetProxyWithLogin(UINT type, const char* host, UINT port, 
 BOOL CPvkProxySocket::CheckTarget(const char* host)
 {
     bool valid = IsSafeField(host) && *host;
-    if (m_credentials) valid = valid && IsSafeField(m_proxy.user) && IsSafeField(m_proxy.password);
     // SOCKS5 counts a name, user and password in one byte each: a longer one would be cut.
     if (valid && m_proxy.type == PROXY_TYPE_SOCKS5) {
         valid = strlen(host) <= kSocks5FieldMax &&

@@ -41,15 +41,36 @@ TEST(PvkAes, Fips197VectorsForEveryKeySize)
     }
 }
 
-TEST(PvkAes, OnlyFullKeySizesAreTaken)
+TEST(PvkAes, KeyLengthsMapOntoTheThreeSizesAndOthersAreRefused)
 {
     const Bytes key = Sequence(32);
-    for (uint32_t bits : {0u, 8u, 64u, 97u, 127u, 129u, 160u, 191u, 225u, 255u, 257u, 512u}) {
+    const Bytes plain = FromHex("00112233445566778899aabbccddeeff");
+    const auto encrypt = [&](uint32_t bits) {
         CPvkAes aes;
-        EXPECT_FALSE(aes.SetKey(key.data(), bits)) << bits;
-        uint8_t out[16];
-        EXPECT_FALSE(aes.EncryptBlock(key.data(), out)) << bits;
+        uint8_t out[16] = {};
+        if (!aes.SetKey(key.data(), bits) || !aes.EncryptBlock(plain.data(), out)) return Bytes{};
+        return Bytes(out, out + 16);
+    };
+    const struct {
+        uint32_t bits;
+        uint32_t size;  // 0: refused
+    } cases[] = {{0, 0},     {8, 0},     {64, 0},    {96, 0},    {97, 128},  {100, 128}, {127, 128},
+                 {128, 128}, {129, 0},   {160, 0},   {161, 192}, {191, 192}, {192, 192}, {193, 0},
+                 {224, 0},   {225, 256}, {255, 256}, {256, 256}, {257, 0},   {512, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bits);
+        EXPECT_EQ(CPvkAes::GetKeySize(c.bits), c.size);
+        if (c.size == 0) {
+            CPvkAes aes;
+            EXPECT_FALSE(aes.SetKey(key.data(), c.bits));
+            uint8_t out[16];
+            EXPECT_FALSE(aes.EncryptBlock(key.data(), out));
+        } else {
+            EXPECT_FALSE(encrypt(c.bits).empty());
+            EXPECT_EQ(encrypt(c.bits), encrypt(c.size));
+        }
     }
+    EXPECT_NE(encrypt(128), encrypt(192));
     CPvkAes aes;
     EXPECT_FALSE(aes.SetKey(nullptr, 128));
 }
@@ -145,5 +166,5 @@ TEST(PvkCipher, TransformNeedsTheAesFlagAndADirection)
     for (uint32_t flags : {0u, PVK_ENCODE, PVK_CIPHER_AES, PVK_CIPHER_AES | PVK_ENCODE | PVK_DECODE, PVK_COMPRESS_ZLIB | PVK_ENCODE}) {
         EXPECT_FALSE(CPvkCipher().Transform(kTestKey, 128, data.data(), 20, out.data(), &m, flags)) << flags;
     }
-    EXPECT_FALSE(CPvkCipher().Transform(kTestKey, 100, data.data(), 20, out.data(), &m, PVK_CIPHER_AES | PVK_ENCODE));
+    EXPECT_FALSE(CPvkCipher().Transform(kTestKey, 64, data.data(), 20, out.data(), &m, PVK_CIPHER_AES | PVK_ENCODE));
 }

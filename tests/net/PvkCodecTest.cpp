@@ -125,21 +125,36 @@ TEST(PvkCodec, DecodeErrors)
     }
 }
 
-TEST(PvkCodec, UnknownMethodsAndBadKeysFailTheEncode)
+TEST(PvkCodec, AnUnknownCipherAndBadKeysFailTheEncode)
 {
     const struct {
         const char* name;
         uint32_t keyBits, cipher, compress;
     } cases[] = {
         {"cipher method 0x200", 128, 0x200, 0},
-        {"compression method 0x800", 128, PVK_CIPHER_AES, 0x800},
-        {"key of 100 bits", 100, PVK_CIPHER_AES, 0},
+        {"key of 64 bits", 64, PVK_CIPHER_AES, 0},
+        {"key of 129 bits", 129, PVK_CIPHER_AES, 0},
     };
     for (const auto& c : cases) {
         CPvkByteBuffer buffer;
         Load(buffer, Pattern(30));
         EXPECT_FALSE(CPvkCodec(kTestKey, c.keyBits, c.cipher, c.compress).Transform(buffer, PVK_ENCODE)) << c.name;
     }
+}
+
+TEST(PvkCodec, AnUnknownCompressionTravelsAsALayerNotApplied)
+{
+    const Bytes data = Pattern(30);
+    CPvkCodec codec(kTestKey, 128, PVK_CIPHER_AES, 0x800);
+    CPvkByteBuffer buffer;
+    Load(buffer, data);
+    ASSERT_TRUE(codec.CompressLayer(buffer, PVK_ENCODE));
+    EXPECT_EQ(ToBytes(buffer), Layer(0, 30, 30, data));
+    // The whole message, and back with the methods the receiver knows.
+    Load(buffer, data);
+    ASSERT_TRUE(codec.Transform(buffer, PVK_ENCODE));
+    ASSERT_TRUE(CPvkCodec(kTestKey, 128, PVK_CIPHER_AES, 0).Transform(buffer, PVK_DECODE));
+    EXPECT_EQ(ToBytes(buffer), data);
 }
 
 TEST(PvkCodec, CompressionRoundTripAndFallBackForNothingToCompress)
