@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "framework/GameTableView.h"
+#include "controls/COwnerDrawMenu.h"
 #include "game/CardArea.h"
 #include "game/CardAreaHost.h"
 #include "game/GameState.h"
@@ -23,7 +24,6 @@
 #include "game/WaitAnimation.h"
 #include "game/ZelkPaneEvents.h"
 #include "platform/mfc/CButton.h"
-#include "platform/mfc/CMenu.h"
 #include "rules/protocol/GameRequests.h"
 #include "rules/protocol/ZelkRecords.h"
 
@@ -71,7 +71,7 @@ public:
     bool IsSelectionAmbiguous() const;
     void ShowTypeMenu(bool show);
     // The combination menu as last loaded (empty before).
-    const CMenu& GetTypeMenu() const { return m_typeMenu; }
+    const COwnerDrawMenu& GetTypeMenu() const { return m_typeMenu; }
     void ThrowAsMenuItem(int n);
     // My selection thrown as the type; automatic play throws through here as well, never as
     // a reading picked from the chooser.
@@ -216,7 +216,7 @@ private:
     void TakeTurnByNotice(int seat, bool newRound, bool checkAutoPass);
     void OnWaitAnimationStep();
 
-    CMenu m_typeMenu;
+    COwnerDrawMenu m_typeMenu;
     CButton m_buttons[TABLE_BUTTONS];
     HFONT m_buttonFont = nullptr;
     HFONT m_countFont = nullptr;

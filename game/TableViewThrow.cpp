@@ -2,6 +2,7 @@
 #include "game/TableView.h"
 
 #include <algorithm>
+#include <string>
 
 #include "framework/GameApp.h"
 #include "game/GameSounds.h"
@@ -58,7 +59,7 @@ void CTableView::ShowTypeMenu(bool show)
     if (!show) return;
     m_typeMenu.DestroyMenu();
     if (!m_typeMenu.LoadMenu(IDR_TYPE_MENU)) return;
-    CMenu* popup = m_typeMenu.GetSubMenu(0);
+    auto* popup = dynamic_cast<COwnerDrawMenu*>(m_typeMenu.GetSubMenu(0));
     if (!popup) return;
     CardId selection[HAND_SLOTS];
     m_cards.GetSelected(SEAT_OWN, selection);
@@ -67,12 +68,15 @@ void CTableView::ShowTypeMenu(bool show)
     for (int i = 0; i < listed; ++i) {
         char name[64] = {};
         GetPlayTypeName(name, sizeof name, types[i]);
-        popup->ModifyMenu(ID_TYPE_MENU_FIRST + i, MF_BYCOMMAND | MF_STRING, ID_TYPE_MENU_FIRST + i, name);
+        popup->ModifyOwnerDrawItemAnsi(name, ID_TYPE_MENU_FIRST + i, nullptr, -1);
     }
     for (int i = TYPE_MENU_ITEMS - 1; i >= listed; --i) popup->DeleteMenu(ID_TYPE_MENU_FIRST + i, MF_BYCOMMAND);
     if (listed < 2) return;
     CWnd* play = Button(IDC_TABLE_PLAY);
     if (!play) return;
+    // From the first choice on, every menu of the program draws in the classic style.
+    COwnerDrawMenu::FlatIfMenuColorDiffers = 0;
+    COwnerDrawMenu::FlatIfMenuColorMatches = 0;
     RECT r;
     play->GetWindowRect(&r);
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, r.right, r.top, this);
@@ -85,10 +89,11 @@ void CTableView::OnTypeMenu(UINT id)
 
 void CTableView::ThrowAsMenuItem(int n)
 {
-    CMenu* popup = m_typeMenu.GetSubMenu(0);
-    if (!popup || n < 1 || n > TYPE_MENU_ITEMS) return;
+    if (n < 1 || n > TYPE_MENU_ITEMS) return;
+    std::wstring wide;
+    if (!m_typeMenu.GetItemCaption(ID_TYPE_MENU_FIRST - 1 + n, wide, MF_BYCOMMAND)) return;
     char caption[64] = {};
-    if (!::GetMenuStringA(popup->m_hMenu, ID_TYPE_MENU_FIRST - 1 + n, caption, sizeof caption, MF_BYCOMMAND)) return;
+    if (!::WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, caption, sizeof caption, nullptr, nullptr)) return;
     const uint32_t type = GetPlayTypeByName(caption);
     if (!type) return;
     m_menuFlag = true;

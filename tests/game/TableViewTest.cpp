@@ -232,14 +232,24 @@ TEST_F(TableViewTest, ChooserReadingIsSentAsChosenAndAutomaticThrowsNever)
     Select({5, 5, SMALL_JOKER_VALUE, SMALL_JOKER_VALUE, BIG_JOKER_VALUE, BIG_JOKER_VALUE});
     ASSERT_TRUE(view.IsSelectionAmbiguous());
     // The menu's own loop ends at once; the test picks the item afterwards.
+    const int differs = COwnerDrawMenu::FlatIfMenuColorDiffers, matches = COwnerDrawMenu::FlatIfMenuColorMatches;
+    COwnerDrawMenu::FlatIfMenuColorDiffers = COwnerDrawMenu::FlatIfMenuColorMatches = 1;
     SetTimer(nullptr, 0, 50, EndMenuLoop);
     view.OnPlay();
     EXPECT_TRUE(Throws().empty());
+    // The chooser draws its items itself, and every menu draws classic from now on.
+    EXPECT_EQ(COwnerDrawMenu::FlatIfMenuColorDiffers, 0);
+    EXPECT_EQ(COwnerDrawMenu::FlatIfMenuColorMatches, 0);
+    COwnerDrawMenu::FlatIfMenuColorDiffers = differs;
+    COwnerDrawMenu::FlatIfMenuColorMatches = matches;
     CMenu* popup = view.GetTypeMenu().GetSubMenu(0);
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(GetMenuItemCount(popup->m_hMenu), 2);
+    EXPECT_NE(GetMenuState(popup->m_hMenu, ID_TYPE_MENU_FIRST + 1, MF_BYCOMMAND) & MF_OWNERDRAW, 0u);
+    std::wstring caption;
+    ASSERT_TRUE(view.GetTypeMenu().GetItemCaption(ID_TYPE_MENU_FIRST + 1, caption, MF_BYCOMMAND));
     char name[64] = {};
-    GetMenuStringA(popup->m_hMenu, ID_TYPE_MENU_FIRST + 1, name, sizeof name, MF_BYCOMMAND);
+    WideCharToMultiByte(CP_ACP, 0, caption.c_str(), -1, name, sizeof name, nullptr, nullptr);
     EXPECT_EQ(GetPlayTypeByName(name), CT_PAIR_RUN);
 
     AnswerThrow(ThrowReply{2, 0, 0, {}});
