@@ -75,7 +75,7 @@ BOOL COwnerDrawMenu::LoadMenuResource(LPCSTR lpszResourceName)
             auto pSub = std::make_unique<COwnerDrawMenu>();
             if (!pSub->CreatePopupMenu()) return FALSE;
             COwnerDrawMenu* pNext = pSub.get();
-            pLevel->m_subMenus.push_back(std::move(pSub));
+            pLevel->m_ownedSubMenus.push_back(std::move(pSub));
             pLevel->AppendOwnerDrawItem(text.c_str(), flags, reinterpret_cast<UINT_PTR>(pNext->m_hMenu));
             if (last) stack.back().finished = true;
             stack.push_back({pNext, false});
@@ -102,7 +102,7 @@ BOOL COwnerDrawMenu::DestroyMenu()
     // The sub-menus leave the platform menu first, so each is destroyed once, by its object.
     for (int i = GetRecordCount() - 1; i >= 0; --i)
         if (m_items[static_cast<size_t>(i)]->nFlags & MF_POPUP) ::RemoveMenu(m_hMenu, static_cast<UINT>(i), MF_BYPOSITION);
-    m_subMenus.clear();
+    while (!m_subMenus.empty()) DropSubMenu(m_subMenus.back());
     m_items.clear();
     return CMenu::DestroyMenu();
 }
@@ -118,65 +118,107 @@ std::unique_ptr<MenuItemData> COwnerDrawMenu::MakeRecord(LPCWSTR lpszText, UINT&
     return item;
 }
 
-BOOL COwnerDrawMenu::AppendOwnerDrawItem(LPCWSTR lpszText, UINT nFlags, UINT_PTR nIDNewItem)
+BOOL COwnerDrawMenu::AppendOwnerDrawItem(LPCWSTR lpszText, UINT nFlags, UINT_PTR nIDNewItem, int nIconSource)
 {
-    return InsertAt(GetRecordCount(), nFlags, nIDNewItem, lpszText);
+    return InsertAt(GetRecordCount(), nFlags, nIDNewItem, lpszText, nIconSource);
 }
 
-BOOL COwnerDrawMenu::AppendMenuAnsi(UINT nFlags, UINT_PTR nIDNewItem, LPCSTR lpszText)
+BOOL COwnerDrawMenu::AppendMenuAnsi(UINT nFlags, UINT_PTR nIDNewItem, LPCSTR lpszText, int nIconSource)
 {
-    return AppendOwnerDrawItem(Widen(lpszText).c_str(), nFlags, nIDNewItem);
+    return AppendOwnerDrawItem(Widen(lpszText).c_str(), nFlags, nIDNewItem, nIconSource);
 }
 
-BOOL COwnerDrawMenu::InsertAt(int nIndex, UINT nFlags, UINT_PTR nIDNewItem, LPCWSTR lpszText)
+BOOL COwnerDrawMenu::InsertAt(int nIndex, UINT nFlags, UINT_PTR nIDNewItem, LPCWSTR lpszText, int nIconSource)
 {
     std::unique_ptr<MenuItemData> item = MakeRecord(lpszText, nFlags, nIDNewItem);
+    if (nIconSource != -1) LoadIconSource(*item, nIconSource);
     const UINT platformFlags = (nFlags & ~static_cast<UINT>(MF_BYPOSITION)) | MF_BYPOSITION;
     if (!::InsertMenuW(m_hMenu, static_cast<UINT>(nIndex), platformFlags, nIDNewItem,
                        reinterpret_cast<LPCWSTR>(item.get())))
         return FALSE;
     m_items.insert(m_items.begin() + nIndex, std::move(item));
+    if (nFlags & MF_POPUP) JoinSubMenu(reinterpret_cast<HMENU>(nIDNewItem));
     return TRUE;
 }
 
-BOOL COwnerDrawMenu::InsertOwnerDrawItem(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCWSTR lpszText)
+BOOL COwnerDrawMenu::InsertOwnerDrawItem(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCWSTR lpszText,
+                                         int nIconSource)
 {
     if (nIDNewItem == 0 && !(nFlags & MF_POPUP)) nFlags |= MF_BYPOSITION;  // a separator
     if (!(nFlags & MF_BYPOSITION)) {
         int position = -1;
         COwnerDrawMenu* pOwner = FindCommandOwner(nPosition, position);
-        return pOwner && pOwner->InsertAt(position, nFlags, nIDNewItem, lpszText);
+        return pOwner && pOwner->InsertAt(position, nFlags, nIDNewItem, lpszText, nIconSource);
     }
     const int count = GetRecordCount();
     const int index = nPosition == static_cast<UINT>(-1) || static_cast<int>(nPosition) > count
                           ? count : static_cast<int>(nPosition);
-    return InsertAt(index, nFlags, nIDNewItem, lpszText);
+    return InsertAt(index, nFlags, nIDNewItem, lpszText, nIconSource);
 }
 
-BOOL COwnerDrawMenu::InsertMenuAnsi(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCSTR lpszText)
+BOOL COwnerDrawMenu::InsertMenuAnsi(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCSTR lpszText, int nIconSource)
 {
-    return InsertOwnerDrawItem(nPosition, nFlags, nIDNewItem, Widen(lpszText).c_str());
+    return InsertOwnerDrawItem(nPosition, nFlags, nIDNewItem, Widen(lpszText).c_str(), nIconSource);
+}
+
+void COwnerDrawMenu::JoinSubMenu(HMENU hMenu)
+{
+    if (!hMenu || std::find(m_subMenus.begin(), m_subMenus.end(), hMenu) != m_subMenus.end()) return;
+    m_subMenus.push_back(hMenu);
+    if (SubMenu(hMenu)) return;  // made by this level, or the caller's owner-drawn menu
+    // A plain menu: an object of this level takes it over (from a plain menu object holding it
+    // too, so it is destroyed once) and gives its items records.
+    if (CMenu* pHolder = CMenu::FromHandlePermanent(hMenu)) pHolder->Detach();
+    auto pSub = std::make_unique<COwnerDrawMenu>();
+    pSub->Attach(hMenu);
+    pSub->AdoptItems();
+    m_ownedSubMenus.push_back(std::move(pSub));
+}
+
+void COwnerDrawMenu::AdoptItems()
+{
+    const int count = GetMenuItemCount();
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+        if (!::GetMenuItemInfoW(m_hMenu, static_cast<UINT>(i), TRUE, &info)) continue;
+        std::wstring text(info.cch + 1, L'\0');  // the caption's length is known now
+        info.dwTypeData = text.data();
+        info.cch = static_cast<UINT>(text.size());
+        if (!::GetMenuItemInfoW(m_hMenu, static_cast<UINT>(i), TRUE, &info)) continue;
+        text.resize(wcslen(text.c_str()));
+        auto item = std::make_unique<MenuItemData>();
+        if (!(info.fType & MFT_SEPARATOR)) item->text = text;
+        item->nFlags = MF_OWNERDRAW | MF_BYPOSITION | (info.hSubMenu ? MF_POPUP : 0u) |
+                       ((info.fType & MFT_SEPARATOR) ? MF_SEPARATOR : 0u);
+        item->nCommand = info.hSubMenu ? reinterpret_cast<UINT_PTR>(info.hSubMenu) : info.wID;
+        // The item keeps its state and sub-menu; only its type and data change.
+        info.fMask = MIIM_FTYPE | MIIM_DATA;
+        info.fType = (info.fType & ~static_cast<UINT>(MFT_STRING)) | MFT_OWNERDRAW;
+        info.dwItemData = reinterpret_cast<ULONG_PTR>(item.get());
+        ::SetMenuItemInfoW(m_hMenu, static_cast<UINT>(i), TRUE, &info);
+        m_items.push_back(std::move(item));
+        if (info.hSubMenu) JoinSubMenu(info.hSubMenu);
+    }
+}
+
+void COwnerDrawMenu::DropSubMenu(HMENU hMenu)
+{
+    m_subMenus.erase(std::remove(m_subMenus.begin(), m_subMenus.end(), hMenu), m_subMenus.end());
+    auto& owned = m_ownedSubMenus;
+    const auto it = std::find_if(owned.begin(), owned.end(), [hMenu](const auto& p) { return p->m_hMenu == hMenu; });
+    if (it != owned.end()) owned.erase(it);
+    else if (auto* pCallers = dynamic_cast<COwnerDrawMenu*>(CMenu::FromHandlePermanent(hMenu))) pCallers->DestroyMenu();
 }
 
 BOOL COwnerDrawMenu::ModifyOwnerDrawItem(LPCWSTR lpszText, UINT nID, CImageList* pImageList, int nImage)
 {
-    // Every level that holds the command, each item of it in turn.
-    std::vector<ItemPlace> places;
-    std::vector<COwnerDrawMenu*> levels = {this};
-    while (!levels.empty()) {
-        COwnerDrawMenu* pLevel = levels.back();
-        levels.pop_back();
-        for (int i = 0; i < pLevel->GetRecordCount(); ++i) {
-            const MenuItemData& item = *pLevel->m_items[static_cast<size_t>(i)];
-            if (item.nFlags & MF_POPUP) {
-                if (COwnerDrawMenu* pSub = pLevel->OwnedSubMenu(reinterpret_cast<HMENU>(item.nCommand)))
-                    levels.push_back(pSub);
-            } else if (item.nCommand == nID && !(item.nFlags & MF_SEPARATOR)) {
-                places.push_back({pLevel, i});
-            }
-        }
-    }
-    for (const ItemPlace& place : places) {
+    // Every item of the command anywhere in the tree.
+    std::vector<MenuItemPlace> places;
+    int position = -1;
+    while (COwnerDrawMenu* pLevel = FindNextCommandOwner(nID, position, places)) places.push_back({pLevel, position});
+    for (const MenuItemPlace& place : places) {
         MenuItemData& item = *place.pMenu->m_items[static_cast<size_t>(place.nPosition)];
         if (lpszText) item.text = lpszText;
         item.pImageList.reset();
@@ -204,18 +246,19 @@ BOOL COwnerDrawMenu::ModifyOwnerDrawItemAnsi(LPCSTR lpszText, UINT nID, CImageLi
     return ModifyOwnerDrawItem(lpszText ? Widen(lpszText).c_str() : nullptr, nID, pImageList, nImage);
 }
 
-COwnerDrawMenu* COwnerDrawMenu::OwnedSubMenu(HMENU hMenu) const
+COwnerDrawMenu* COwnerDrawMenu::SubMenu(HMENU hMenu) const
 {
-    for (const auto& pSub : m_subMenus)
+    if (std::find(m_subMenus.begin(), m_subMenus.end(), hMenu) == m_subMenus.end()) return nullptr;
+    for (const auto& pSub : m_ownedSubMenus)
         if (pSub->m_hMenu == hMenu) return pSub.get();
-    return nullptr;
+    return dynamic_cast<COwnerDrawMenu*>(CMenu::FromHandlePermanent(hMenu));
 }
 
-COwnerDrawMenu::ItemPlace COwnerDrawMenu::Locate(UINT nPosition, UINT nFlags)
+MenuItemPlace COwnerDrawMenu::Locate(UINT nPosition, UINT nFlags)
 {
     if (nFlags & MF_BYPOSITION)
-        return static_cast<int>(nPosition) < GetRecordCount() ? ItemPlace{this, static_cast<int>(nPosition)}
-                                                                : ItemPlace{nullptr, -1};
+        return static_cast<int>(nPosition) < GetRecordCount() ? MenuItemPlace{this, static_cast<int>(nPosition)}
+                                                                : MenuItemPlace{};
     int position = -1;
     COwnerDrawMenu* pOwner = FindCommandOwner(nPosition, position);
     return {pOwner, position};
@@ -223,15 +266,28 @@ COwnerDrawMenu::ItemPlace COwnerDrawMenu::Locate(UINT nPosition, UINT nFlags)
 
 COwnerDrawMenu* COwnerDrawMenu::FindCommandOwner(UINT nID, int& nPosition)
 {
+    return FindCommand(nID, nPosition, {});
+}
+
+COwnerDrawMenu* COwnerDrawMenu::FindNextCommandOwner(UINT nID, int& nPosition, const std::vector<MenuItemPlace>& found)
+{
+    return FindCommand(nID, nPosition, found);
+}
+
+COwnerDrawMenu* COwnerDrawMenu::FindCommand(UINT nID, int& nPosition, const std::vector<MenuItemPlace>& skip)
+{
     for (int i = 0; i < GetRecordCount(); ++i) {
         const MenuItemData& item = *m_items[static_cast<size_t>(i)];
-        if (!(item.nFlags & (MF_POPUP | MF_SEPARATOR)) && item.nCommand == nID) {
+        if (item.nFlags & MF_POPUP) {
+            if (COwnerDrawMenu* pSub = SubMenu(reinterpret_cast<HMENU>(item.nCommand)))
+                if (COwnerDrawMenu* pFound = pSub->FindCommand(nID, nPosition, skip)) return pFound;
+            continue;
+        }
+        const bool seen = std::any_of(skip.begin(), skip.end(),
+                                      [&](const MenuItemPlace& p) { return p.pMenu == this && p.nPosition == i; });
+        if (!(item.nFlags & MF_SEPARATOR) && item.nCommand == nID && !seen) {
             nPosition = i;
             return this;
-        }
-        if (item.nFlags & MF_POPUP) {
-            if (COwnerDrawMenu* pSub = OwnedSubMenu(reinterpret_cast<HMENU>(item.nCommand)))
-                if (COwnerDrawMenu* pFound = pSub->FindCommandOwner(nID, nPosition)) return pFound;
         }
     }
     nPosition = -1;
@@ -240,7 +296,7 @@ COwnerDrawMenu* COwnerDrawMenu::FindCommandOwner(UINT nID, int& nPosition)
 
 BOOL COwnerDrawMenu::RemoveItem(UINT nPosition, UINT nFlags, bool bDelete)
 {
-    const ItemPlace place = Locate(nPosition, nFlags);
+    const MenuItemPlace place = Locate(nPosition, nFlags);
     if (!place.pMenu) return FALSE;
     COwnerDrawMenu& level = *place.pMenu;
     const auto at = level.m_items.begin() + place.nPosition;
@@ -250,11 +306,7 @@ BOOL COwnerDrawMenu::RemoveItem(UINT nPosition, UINT nFlags, bool bDelete)
     const BOOL done = (bDelete && !popup) ? ::DeleteMenu(level.m_hMenu, static_cast<UINT>(place.nPosition), MF_BYPOSITION)
                                           : ::RemoveMenu(level.m_hMenu, static_cast<UINT>(place.nPosition), MF_BYPOSITION);
     level.m_items.erase(at);
-    if (popup) {
-        auto& subs = level.m_subMenus;
-        subs.erase(std::remove_if(subs.begin(), subs.end(), [hSub](const auto& p) { return p->m_hMenu == hSub; }),
-                   subs.end());
-    }
+    if (popup) level.DropSubMenu(hSub);
     return done;
 }
 
@@ -270,7 +322,7 @@ BOOL COwnerDrawMenu::DeleteMenu(UINT nPosition, UINT nFlags)
 
 BOOL COwnerDrawMenu::GetItemCaption(UINT nPosition, std::wstring& text, UINT nFlags) const
 {
-    const ItemPlace place = const_cast<COwnerDrawMenu*>(this)->Locate(nPosition, nFlags);
+    const MenuItemPlace place = const_cast<COwnerDrawMenu*>(this)->Locate(nPosition, nFlags);
     if (!place.pMenu) return FALSE;
     text = place.pMenu->m_items[static_cast<size_t>(place.nPosition)]->text;
     return TRUE;
@@ -278,7 +330,7 @@ BOOL COwnerDrawMenu::GetItemCaption(UINT nPosition, std::wstring& text, UINT nFl
 
 BOOL COwnerDrawMenu::SetItemCaption(UINT nPosition, LPCWSTR lpszText, UINT nFlags)
 {
-    const ItemPlace place = Locate(nPosition, nFlags);
+    const MenuItemPlace place = Locate(nPosition, nFlags);
     if (!place.pMenu) return FALSE;
     place.pMenu->m_items[static_cast<size_t>(place.nPosition)]->text = lpszText ? lpszText : L"";
     return TRUE;

@@ -21,6 +21,14 @@ struct MenuItemData {
     std::unique_ptr<CImageList> pImageList;
 };
 
+class COwnerDrawMenu;
+
+// One item of a menu tree: the level that holds it and its position there.
+struct MenuItemPlace {
+    COwnerDrawMenu* pMenu = nullptr;
+    int nPosition = -1;
+};
+
 // Each channel c becomes trunc(factor x (255 - c) + c) for 0 < factor <= 1; else unchanged.
 COLORREF LightenColor(COLORREF crColor, double dFactor);
 
@@ -38,15 +46,18 @@ public:
     virtual BOOL LoadMenuResource(LPCSTR lpszResourceName);
     BOOL DestroyMenu() override;
 
-    BOOL AppendOwnerDrawItem(LPCWSTR lpszText, UINT nFlags, UINT_PTR nIDNewItem);
-    BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCWSTR lpszText)
-    { return AppendOwnerDrawItem(lpszText, nFlags, nIDNewItem); }
-    BOOL AppendMenuAnsi(UINT nFlags, UINT_PTR nIDNewItem, LPCSTR lpszText);
+    // The icon source names the toolbar and bitmap resources of one id the item's icon comes
+    // from (-1: no icon). With MF_POPUP the item's handle is a sub-menu, which joins this level:
+    // a plain menu's items get records of their own, and the level destroys it with itself.
+    BOOL AppendOwnerDrawItem(LPCWSTR lpszText, UINT nFlags, UINT_PTR nIDNewItem, int nIconSource = -1);
+    BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCWSTR lpszText, int nIconSource = -1)
+    { return AppendOwnerDrawItem(lpszText, nFlags, nIDNewItem, nIconSource); }
+    BOOL AppendMenuAnsi(UINT nFlags, UINT_PTR nIDNewItem, LPCSTR lpszText, int nIconSource = -1);
     // Before the position (-1: at the end), or before the command given as position.
-    BOOL InsertOwnerDrawItem(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCWSTR lpszText);
-    BOOL InsertMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCWSTR lpszText)
-    { return InsertOwnerDrawItem(nPosition, nFlags, nIDNewItem, lpszText); }
-    BOOL InsertMenuAnsi(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCSTR lpszText);
+    BOOL InsertOwnerDrawItem(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCWSTR lpszText, int nIconSource = -1);
+    BOOL InsertMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCWSTR lpszText, int nIconSource = -1)
+    { return InsertOwnerDrawItem(nPosition, nFlags, nIDNewItem, lpszText, nIconSource); }
+    BOOL InsertMenuAnsi(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCSTR lpszText, int nIconSource = -1);
     // Every item of the command anywhere in the tree: a new text when given, the image list's
     // icon or none. FALSE, and nothing changed, when no item carries the command.
     BOOL ModifyOwnerDrawItem(LPCWSTR lpszText, UINT nID, CImageList* pImageList, int nImage);
@@ -57,10 +68,15 @@ public:
     BOOL SetItemCaption(UINT nPosition, LPCWSTR lpszText, UINT nFlags);
     void SetDefaultItem(UINT nID) { m_nDefaultItem = nID; }
     UINT GetDefaultItem() const { return m_nDefaultItem; }
+    // The transparent colour of bitmap icons made from resources from now on (otherwise the
+    // face colour).
+    void SetMaskColor(COLORREF crMask, bool bUse = true) { m_crMask = crMask, m_bUseMaskColor = bUse; }
 
     // The level holding the command (depth first, in item order) and its position there; null
     // and -1 when no item carries it.
     COwnerDrawMenu* FindCommandOwner(UINT nID, int& nPosition);
+    // The same search, past the items already found.
+    COwnerDrawMenu* FindNextCommandOwner(UINT nID, int& nPosition, const std::vector<MenuItemPlace>& found);
     int GetRecordCount() const { return static_cast<int>(m_items.size()); }
     const MenuItemData* GetRecord(int nPosition) const { return m_items.at(static_cast<size_t>(nPosition)).get(); }
     // True on Windows 95 and NT 4 and later.
@@ -84,21 +100,31 @@ protected:
     static void DrawDisabledImageMask(CDC* pDC, int x, int y, int cx, int cy, HBITMAP hBitmap, COLORREF crBack);
 
 private:
-    struct ItemPlace {
-        COwnerDrawMenu* pMenu;
-        int nPosition;
-    };
     // The item addressed by position in this menu, or by command anywhere below it.
-    ItemPlace Locate(UINT nPosition, UINT nFlags);
-    BOOL InsertAt(int nIndex, UINT nFlags, UINT_PTR nIDNewItem, LPCWSTR lpszText);
+    MenuItemPlace Locate(UINT nPosition, UINT nFlags);
+    BOOL InsertAt(int nIndex, UINT nFlags, UINT_PTR nIDNewItem, LPCWSTR lpszText, int nIconSource);
     BOOL RemoveItem(UINT nPosition, UINT nFlags, bool bDelete);
     std::unique_ptr<MenuItemData> MakeRecord(LPCWSTR lpszText, UINT& nFlags, UINT_PTR nIDNewItem);
-    COwnerDrawMenu* OwnedSubMenu(HMENU hMenu) const;
+    // The item's icons from the toolbar and bitmap resources of the id; none when no image can
+    // be added.
+    void LoadIconSource(MenuItemData& item, int nIconSource) const;
+    // The menu object of one of this level's sub-menus, or null.
+    COwnerDrawMenu* SubMenu(HMENU hMenu) const;
+    // A popup's sub-menu joins this level; a plain menu is taken over with records of its items.
+    void JoinSubMenu(HMENU hMenu);
+    // Gives records to the items of a plain menu this object has just taken over.
+    void AdoptItems();
+    // The sub-menu leaves this level and is destroyed with its whole tree.
+    void DropSubMenu(HMENU hMenu);
+    COwnerDrawMenu* FindCommand(UINT nID, int& nPosition, const std::vector<MenuItemPlace>& skip);
     void DrawIcon(CDC* pDC, const MenuItemData& item, int x, int y, bool bGrayed, COLORREF crBack) const;
 
     std::vector<std::unique_ptr<MenuItemData>> m_items;
-    std::vector<std::unique_ptr<COwnerDrawMenu>> m_subMenus;
+    std::vector<HMENU> m_subMenus;  // the sub-menus of this level's popup items
+    std::vector<std::unique_ptr<COwnerDrawMenu>> m_ownedSubMenus;  // the objects this level made for them
     int m_nIconWidth = 16, m_nIconHeight = 15;
+    COLORREF m_crMask = RGB(192, 192, 192);
+    bool m_bUseMaskColor = false;
     UINT m_nDefaultItem = 0;
     COLORREF m_crDisabledText = RGB(128, 128, 128);
 };

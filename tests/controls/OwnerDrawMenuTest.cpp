@@ -7,6 +7,7 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -319,6 +320,171 @@ TEST_F(OwnerDrawMenu, ALongLabelKeepsClearOfTheAcceleratorMarginAndAForeignItemI
                           {0, 0, 200, 20}, 0};
     menu.DrawItem(&dis);
     EXPECT_EQ(Count(surface, CRect(0, 0, 200, 20), RGB(1, 2, 3)), 200 * 20);
+}
+
+TEST_F(OwnerDrawMenu, IconsComeFromTheToolbarAndBitmapResourcesOfTheirSource)
+{
+    COwnerDrawMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, ID_TEST_LOOK, L"看牌", IDR_TEST_ICONS));
+    ASSERT_TRUE(menu.AppendMenuAnsi(MF_STRING, ID_TEST_KICK, "踢出", IDR_TEST_ICONS));
+    ASSERT_TRUE(menu.InsertMenu(0, MF_BYPOSITION | MF_STRING, ID_TEST_FRIEND, L"加为好友", IDR_TEST_ICONS));
+    ASSERT_TRUE(menu.InsertMenuAnsi(ID_TEST_KICK, MF_STRING, ID_TEST_DETAILS, "详细资料", IDR_TEST_ICONS24));
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, 600, L"无", 9999));
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, 601, L"无"));
+    const struct {
+        UINT command;
+        int source, image;
+    } rows[] = {
+        {ID_TEST_FRIEND, IDR_TEST_ICONS, 2},  // the toolbar's separator takes no image
+        {ID_TEST_LOOK, IDR_TEST_ICONS, 1},
+        {ID_TEST_DETAILS, IDR_TEST_ICONS24, 0},  // no toolbar of that id
+        {ID_TEST_KICK, IDR_TEST_ICONS, 0},       // not on the toolbar
+        {600, -1, -1},                           // no such bitmap: no icon
+        {601, -1, -1},
+    };
+    ASSERT_EQ(menu.GetRecordCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        const MenuItemData& item = *menu.GetRecord(i);
+        EXPECT_EQ(item.nCommand, rows[i].command) << i;
+        EXPECT_EQ(item.nIconSource, rows[i].source) << i;
+        EXPECT_EQ(item.nImageIndex, rows[i].image) << i;
+        EXPECT_EQ(item.pImageList != nullptr, rows[i].source != -1) << i;
+        if (!item.pImageList) continue;
+        EXPECT_EQ(item.pImageList->GetImageCount(), 3) << i;  // the bitmap split into icon-sized images
+        int cx = 0, cy = 0;
+        item.pImageList->GetIconSize(&cx, &cy);
+        EXPECT_EQ(cx, W);
+        EXPECT_EQ(cy, H);
+    }
+}
+
+TEST_F(OwnerDrawMenu, IconsAreDrawnInBothStylesAndEmbossedWhenGrayed)
+{
+    const COLORREF face = ::GetSysColor(COLOR_3DFACE), shadow = ::GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF light = ::GetSysColor(COLOR_BTNHIGHLIGHT), silver = RGB(192, 192, 192);
+    const COLORREF blue = RGB(0, 0, 255), green = RGB(0, 255, 0);
+    const bool d = Distinct();
+    const COLORREF strip = d ? face : LightenColor(face, 0.35);
+    const COLORREF lit = LightenColor(::GetSysColor(COLOR_HIGHLIGHT), d ? 0.7 : 0.85);
+    COwnerDrawMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, ID_TEST_LOOK, L"看牌", IDR_TEST_ICONS));  // the blue picture
+    // On a 20-pixel item the picture stands at (2, 2): its square covers (4, 4) to (15, 14), the
+    // dark grey line lies at y 15, the white dot at (16, 4), the rest is silver.
+    for (bool flat : {false, true}) {
+        UseFlat(flat);
+        const COLORREF under = flat ? strip : face;
+        auto normal = Draw(menu, 0, 0);
+        EXPECT_EQ(normal->At(8, 8), ToRgb(blue)) << flat;
+        EXPECT_EQ(normal->At(16, 8), ToRgb(under)) << flat;
+        // A 16-colour bitmap in the system colours: its silver (now the face colour) is
+        // transparent, its dark grey and white are the shadow and highlight colours.
+        EXPECT_EQ(normal->At(3, 3), ToRgb(under)) << flat;
+        EXPECT_EQ(normal->At(8, 15), ToRgb(shadow)) << flat;
+        EXPECT_EQ(normal->At(16, 4), ToRgb(light)) << flat;
+
+        // Grayed: no colour of the picture, its square in the shadow colour with a highlight one
+        // pixel right and down, on the face or the strip.
+        auto grayed = Draw(menu, 0, ODS_GRAYED);
+        EXPECT_EQ(Count(*grayed, CRect(0, 0, W + 5, 20), blue), 0) << flat;
+        EXPECT_EQ(grayed->At(8, 8), ToRgb(shadow)) << flat;
+        EXPECT_EQ(grayed->At(4, 4), ToRgb(shadow)) << flat;
+        EXPECT_EQ(grayed->At(16, 9), ToRgb(light)) << flat;
+        EXPECT_EQ(grayed->At(9, 16), ToRgb(light)) << flat;
+        EXPECT_EQ(grayed->At(3, 3), ToRgb(under)) << flat;
+    }
+    // Selected in the flat style: the picture one pixel further right, on the selection colour.
+    UseFlat(true);
+    auto selected = Draw(menu, 0, ODS_SELECTED);
+    EXPECT_EQ(selected->At(16, 8), ToRgb(blue));
+    EXPECT_EQ(selected->At(4, 8), ToRgb(lit));
+
+    // A bitmap of more colours keeps its own; its silver is opaque unless the mask colour is used.
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, ID_TEST_FRIEND, L"加为好友", IDR_TEST_ICONS24));
+    menu.SetMaskColor(silver);
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, ID_TEST_KICK, L"踢出", IDR_TEST_ICONS24));
+    UseFlat(false);
+    auto own = Draw(menu, 1, 0);
+    EXPECT_EQ(own->At(8, 8), ToRgb(RGB(255, 0, 0)));  // the first picture: not on the toolbar
+    EXPECT_EQ(own->At(8, 15), ToRgb(RGB(128, 128, 128)));
+    if (face != silver) {
+        EXPECT_EQ(own->At(3, 3), ToRgb(silver));
+    }
+    auto masked = Draw(menu, 2, 0);
+    EXPECT_EQ(masked->At(3, 3), ToRgb(face));
+    EXPECT_NE(masked->At(8, 8), ToRgb(green));
+}
+
+TEST_F(OwnerDrawMenu, ACallersPopupJoinsTheLevelWithItsItems)
+{
+    COwnerDrawMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, 1, L"一"));
+    // A plain menu with a nested popup, and an owner-drawn menu the caller keeps.
+    HMENU hPlain = ::CreatePopupMenu(), hNested = ::CreatePopupMenu();
+    ::AppendMenuW(hPlain, MF_STRING, 700, L"七百\tF7");
+    ::AppendMenuW(hPlain, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(hNested, MF_STRING | MF_CHECKED, 701, L"七百零一");
+    ::AppendMenuW(hPlain, MF_POPUP, reinterpret_cast<UINT_PTR>(hNested), L"更多");
+    COwnerDrawMenu kept;
+    ASSERT_TRUE(kept.CreatePopupMenu());
+    ASSERT_TRUE(kept.AppendMenu(MF_STRING, 800, L"八百"));
+    ASSERT_TRUE(menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(hPlain), L"七"));
+    ASSERT_TRUE(menu.InsertMenu(1, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(kept.m_hMenu), L"八"));
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, 700, L"又一个七百"));
+
+    // Look-ups by command reach both sub-menus, depth first.
+    int position = -1;
+    COwnerDrawMenu* pPlain = menu.FindCommandOwner(700, position);
+    ASSERT_NE(pPlain, nullptr);
+    EXPECT_EQ(pPlain->m_hMenu, hPlain);
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(menu.FindCommandOwner(800, position), &kept);
+    COwnerDrawMenu* pNested = menu.FindCommandOwner(701, position);
+    ASSERT_NE(pNested, nullptr);
+    EXPECT_EQ(pNested->m_hMenu, hNested);
+
+    // The plain menus' items have records now and are drawn by their menu objects; their
+    // state stays.
+    ASSERT_EQ(pPlain->GetRecordCount(), 3);
+    EXPECT_EQ(pPlain->GetRecord(0)->text, L"七百\tF7");
+    EXPECT_TRUE(pPlain->GetRecord(1)->nFlags & MF_SEPARATOR);
+    EXPECT_TRUE(pPlain->GetRecord(2)->nFlags & MF_POPUP);
+    EXPECT_EQ(CMenu::FromHandlePermanent(hPlain), pPlain);
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_DATA | MIIM_STATE;
+    ASSERT_TRUE(::GetMenuItemInfoW(hNested, 701, FALSE, &info));
+    EXPECT_TRUE(info.fType & MFT_OWNERDRAW);
+    EXPECT_TRUE(info.fState & MFS_CHECKED);
+    EXPECT_EQ(info.dwItemData, reinterpret_cast<ULONG_PTR>(pNested->GetRecord(0)));
+
+    // Captions by command.
+    EXPECT_TRUE(menu.SetItemCaption(701, L"改过", MF_BYCOMMAND));
+    std::wstring text;
+    EXPECT_TRUE(menu.GetItemCaption(701, text, MF_BYCOMMAND));
+    EXPECT_EQ(text, L"改过");
+    EXPECT_TRUE(menu.GetItemCaption(800, text, MF_BYCOMMAND));
+    EXPECT_EQ(text, L"八百");
+
+    // The next owner of a command skips the places found, and every one of them is modified.
+    std::vector<MenuItemPlace> found = {{pPlain, 0}};
+    EXPECT_EQ(menu.FindNextCommandOwner(700, position, found), &menu);
+    EXPECT_EQ(position, 3);
+    found.push_back({&menu, 3});
+    EXPECT_EQ(menu.FindNextCommandOwner(700, position, found), nullptr);
+    EXPECT_EQ(position, -1);
+    ASSERT_TRUE(menu.ModifyOwnerDrawItem(L"同一命令", 700, nullptr, 0));
+    EXPECT_EQ(pPlain->GetRecord(0)->text, L"同一命令");
+    EXPECT_EQ(menu.GetRecord(3)->text, L"同一命令");
+
+    // Destroying the menu destroys both trees; the caller's object is left without a menu.
+    ASSERT_TRUE(menu.DestroyMenu());
+    EXPECT_FALSE(::IsMenu(hPlain));
+    EXPECT_FALSE(::IsMenu(hNested));
+    EXPECT_EQ(kept.m_hMenu, nullptr);
+    EXPECT_EQ(kept.GetRecordCount(), 0);
 }
 
 namespace {
