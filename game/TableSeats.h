@@ -26,6 +26,7 @@ struct SeatPlate {
     uint32_t UserId = 0;
     int Chair = -1;
     char Name[32] = {};
+    char Text[64] = {};  // as the plate last showed it: the name, with the cards held
     bool Ready = false;
     bool Banker = false;
     int Score = 0;
@@ -62,12 +63,14 @@ public:
     bool IsPlayPhase() const { return m_playPhase; }
     void SetPlayPhase(bool on) { m_playPhase = on; }
     bool IsClockShown() const { return m_clockShown; }
+    // Whether the ready marks are drawn: between games, not while one runs.
+    bool IsShowingReadyMarks() const { return m_showReady; }
     void SetClockShown(bool shown) { m_clockShown = shown; }
 
     // Drawing, in table-view coordinates.
     RECT GetPlateRect(int seat) const;
     RECT GetClockRect(int seat) const;
-    void DrawPlate(CDC& dc, int seat) const;
+    void DrawPlate(CDC& dc, int seat);
     void DrawClock(CDC& dc) const;
     void DrawReadyMark(CDC& dc, int seat) const;
     void DrawBankerMark(CDC& dc, int seat) const;

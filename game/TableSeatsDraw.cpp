@@ -121,10 +121,10 @@ POINT CTableSeats::GetBankerMarkPos(int seat) const
     }
 }
 
-void CTableSeats::DrawPlate(CDC& dc, int seat) const
+void CTableSeats::DrawPlate(CDC& dc, int seat)
 {
     if (!IsSeat(seat)) return;
-    const SeatPlate& plate = m_plates[seat];
+    SeatPlate& plate = m_plates[seat];
     const RECT rect = GetPlateRect(seat);
     const RECT part = ColouredPart(rect, seat);
     const IGameAppParts* parts = GetGameAppParts();
@@ -134,10 +134,10 @@ void CTableSeats::DrawPlate(CDC& dc, int seat) const
     FrameRect(dc, &part, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     dc.SetBkMode(TRANSPARENT);
 
-    char text[64];
+    char* text = plate.Text;
     const int held = m_cards ? m_cards->CountHand(seat) : 0;
-    if (held) std::snprintf(text, sizeof text, "%s (%d)", plate.Name, held);
-    else std::snprintf(text, sizeof text, "%s", plate.Name);
+    if (held) std::snprintf(text, sizeof plate.Text, "%s (%d)", plate.Name, held);
+    else std::snprintf(text, sizeof plate.Text, "%s", plate.Name);
     HFONT font = MakeSeatFont(seat);
     const SIZE size = GetTextSize(dc, font, text);
     const SIZE view = ViewSize();

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "game/CardArea.h"
+#include "rules/Cards.h"
+#include "rules/protocol/TableStatusBits.h"
 #include "game/TableSeats.h"
 #include "platform/mfc/CDC.h"
 #include "tests/game/TestCardHost.h"
+#include "tests/game/TestZelkApp.h"
 #include "tests/platform/TestFiles.h"
 
 namespace {
@@ -128,6 +133,93 @@ TEST(TableSeats, MarkersAndClockDigitsComeFromTheProgramsBitmaps)
     seats.DrawClock(dc);
     EXPECT_NE(digitPixels(), seven);
     dc.Detach();
+}
+
+// The plate names the player and, while the seat holds cards, how many: "name (12)".
+TEST(TableSeats, PlateTextCountsTheCardsHeld)
+{
+    CTestCardHost host;
+    CCardArea cards(&host);
+    cards.ResetHandLayout();
+    CTableSeats seats(&host, &cards);
+    std::snprintf(seats.GetPlate(SEAT_RIGHT).Name, sizeof seats.GetPlate(SEAT_RIGHT).Name, "amy");
+    CTestSurface surface(CTestCardHost::kWidth, CTestCardHost::kHeight, RGB(0, 0, 0));
+    CDC dc;
+    dc.Attach(surface.Dc());
+    for (const int held : {0, 12, 1}) {
+        CardId hand[HAND_SLOTS];
+        ClearCardList(hand, HAND_SLOTS);
+        for (int i = 0; i < held; ++i) hand[i] = 0;
+        cards.SetHandCentered(SEAT_RIGHT, held, hand);
+        seats.DrawPlate(dc, SEAT_RIGHT);
+        EXPECT_STREQ(seats.GetPlate(SEAT_RIGHT).Text, held ? ("amy (" + std::to_string(held) + ")").c_str() : "amy");
+    }
+    dc.Detach();
+}
+
+// The banker is every chair on the first player's side; a side byte of -1 is nobody's.
+TEST(TableSeats, BankerIsMarkedByTheFirstPlayersSide)
+{
+    CTestZelkApp app(0);  // chair 0 at my seat, 1 at the left, 2 at the right
+    CTestCardHost host;
+    CCardArea cards(&host);
+    CTableSeats seats(&host, &cards);
+    struct Row {
+        int32_t sides[3];
+        int first;
+        bool own, left, right;
+    };
+    const Row rows[] = {
+        {{1, 0, 0}, 0, true, false, false},
+        {{1, 0, 0}, 1, false, true, true},
+        {{-1, -1, 0}, 0, false, false, false},
+        {{0x1FF, 0x2FF, 0}, 1, false, false, false},  // the low byte -1
+        {{0x101, 1, 0}, 0, true, true, false},       // the low byte counts
+        {{1, 0, 0}, 3, false, false, false},         // no chair leads
+    };
+    for (const Row& row : rows) {
+        host.state.GetRecord().FirstPlayer = row.first;
+        seats.MarkBanker(row.sides);
+        const std::string trace = std::to_string(row.sides[0]) + " " + std::to_string(row.sides[1]) + " " +
+                                  std::to_string(row.sides[2]) + " first " + std::to_string(row.first);
+        EXPECT_EQ(seats.GetPlate(SEAT_OWN).Banker, row.own) << trace;
+        EXPECT_EQ(seats.GetPlate(SEAT_LEFT).Banker, row.left) << trace;
+        EXPECT_EQ(seats.GetPlate(SEAT_RIGHT).Banker, row.right) << trace;
+        EXPECT_FALSE(seats.GetPlate(SEAT_TOP).Banker) << trace;
+    }
+}
+
+// A restored table: between games only the ready marks show again; in a running game every
+// seat is ready, the banker is marked and the marks are hidden; the rewards come along.
+TEST(TableSeats, RestoredTableTakesReadyBankerAndRewardsFromTheRecord)
+{
+    CTestZelkApp app(0);
+    CTestCardHost host;
+    CCardArea cards(&host);
+    CTableSeats seats(&host, &cards);
+    GameInfoRecord& record = host.state.GetRecord();
+    for (int chair = 0; chair < 3; ++chair) {
+        record.Chairs[chair].Side = chair == 2 ? 0 : 1;
+        record.Chairs[chair].Rewards = chair + 2;
+    }
+    record.FirstPlayer = 2;
+
+    record.Status = 0;
+    seats.LoadGameState();
+    EXPECT_TRUE(seats.IsShowingReadyMarks());
+    EXPECT_FALSE(seats.GetPlate(SEAT_OWN).Ready);
+    EXPECT_FALSE(seats.GetPlate(SEAT_RIGHT).Banker);
+    EXPECT_EQ(seats.GetPlate(SEAT_LEFT).Rewards, 3);
+
+    record.Status = TS_PLAYING | TS_THROWING;
+    seats.LoadGameState();
+    EXPECT_FALSE(seats.IsShowingReadyMarks());
+    for (const int seat : {SEAT_LEFT, SEAT_TOP, SEAT_RIGHT, SEAT_OWN}) EXPECT_TRUE(seats.GetPlate(seat).Ready) << seat;
+    EXPECT_TRUE(seats.GetPlate(SEAT_RIGHT).Banker);  // chair 2, alone on the first player's side
+    EXPECT_FALSE(seats.GetPlate(SEAT_OWN).Banker);
+    EXPECT_FALSE(seats.GetPlate(SEAT_LEFT).Banker);
+    EXPECT_EQ(seats.GetPlate(SEAT_OWN).Rewards, 2);
+    EXPECT_EQ(seats.GetPlate(SEAT_RIGHT).Rewards, 4);
 }
 
 }  // namespace
