@@ -1,10 +1,13 @@
 // The main frame's answer to closing the window while a game runs.
+#include "framework/GameApp.h"
+#include "framework/GameUtil.h"
 #include "game/ExitChoice.h"
 #include "game/ExitRequestDlg.h"
+#include "game/GameAppParts.h"
 #include "game/GameSounds.h"
+#include "game/GameState.h"
 #include "game/MainFrame.h"
-#include "game/ZelkApp.h"
-#include "framework/GameUtil.h"
+#include "game/ZelkConnection.h"
 
 namespace {
 
@@ -15,9 +18,11 @@ constexpr int kQuestionBox = 0x21;  // OK and Cancel with a question mark
 
 int CMainFrame::ConfirmExit()
 {
-    CZelkApp* app = CZelkApp::GetCurrent();
-    if (!app) return CGameFrameWnd::ConfirmExit();
-    GameInfoRecord& table = app->GetGameState().GetRecord();
+    CGameApp* app = CGameApp::GetCurrent();
+    IGameAppParts* parts = GetGameAppParts();
+    auto* connection = app ? dynamic_cast<CZelkConnection*>(app->GetConnection()) : nullptr;
+    if (!parts || !connection) return CGameFrameWnd::ConfirmExit();
+    GameInfoRecord& table = parts->GetGameState().GetRecord();
     int countdown = kBoxSeconds;
     switch (DecideExit(LeaveRequestsOf(table, app->GetChairNo()), app->IsRandomSeatRoom(), app->IsLeaveLocked())) {
     case ExitChoice::KeepPlaying:
@@ -31,6 +36,6 @@ int CMainFrame::ConfirmExit()
         break;
     }
     PlaySoundResource(SND_WARNING);
-    CExitRequestDlg dialog(this, table, app->GetZelkConnection());
+    CExitRequestDlg dialog(this, table, *connection);
     return dialog.DoModal() == IDOK;
 }

@@ -137,16 +137,21 @@ TEST_F(ExitRequestDlg, ForcedLeaveIsOkUnlessForbidden)
     for (const int forbidden : {0, 1}) {
         table.AnyChairFlag4000 = forbidden;
         CExitRequestDlg dialog(nullptr, table, connection);
-        bool okShown = false;
+        bool okShown = false, newLine = false;
         const INT_PTR result = RunModal(dialog, [&](HWND box) {
             okShown = ::IsWindowVisible(::GetDlgItem(box, IDOK));
-            // Enter in the reason is a new line, and 强行退出 does nothing where it is forbidden.
-            ::SetFocus(::GetDlgItem(box, IDC_EXIT_REQUEST_REASON));
-            ::PostMessageA(::GetDlgItem(box, IDC_EXIT_REQUEST_REASON), WM_KEYDOWN, VK_RETURN, 0);
-            PumpFor(50);
+            // Enter in the reason is a new line there, not the box's default button; 强行退出
+            // does nothing where it is forbidden.
+            const HWND reason = ::GetDlgItem(box, IDC_EXIT_REQUEST_REASON);
+            ::SetFocus(reason);
+            ::SetWindowTextA(reason, "ab");
+            ::SendMessageA(reason, EM_SETSEL, 1, 1);
+            ::PostMessageA(reason, WM_KEYDOWN, VK_RETURN, 0);
+            newLine = PumpUntil([&] { return ItemText(box, IDC_EXIT_REQUEST_REASON) == "a\r\nb"; });
             Click(box, IDOK);
             if (::IsWindowVisible(box)) Click(box, IDCANCEL);
         });
+        EXPECT_TRUE(newLine) << "Enter did not reach the reason, forbidden " << forbidden;
         EXPECT_EQ(okShown, forbidden == 0);
         EXPECT_EQ(result, forbidden ? IDCANCEL : IDOK);
         EXPECT_EQ(connection.m_calls, 0);

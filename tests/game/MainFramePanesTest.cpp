@@ -19,6 +19,7 @@
 #include "framework/LookAskPopup.h"
 #include "game/AdHistoryView.h"
 #include "game/ChatView.h"
+#include "game/ExitChoice.h"
 #include "game/ExitAnswerPopup.h"
 #include "game/GameAppParts.h"
 #include "game/MainFrame.h"
@@ -34,6 +35,7 @@
 #include "platform/mfc/CCreateContext.h"
 #include "res/ZelkRes.h"
 #include "rules/Cards.h"
+#include "rules/protocol/HallRecords.h"
 #include "tests/game/RecordingConnection.h"
 #include "tests/game/TestZelkApp.h"
 #include "tests/support/Pump.h"
@@ -69,9 +71,24 @@ public:
         return new CGameSkinManager(GetProgramDir(), skinSettings.c_str());
     }
 
+    // The countdown boxes are answered as the test says.
+    int ShowModalBox(const char* text, const char*, const char*, int& countdown, int type, int, int, BOOL,
+                     BOOL) override
+    {
+        boxes.push_back({text, countdown, type});
+        return boxAnswer;
+    }
+
+    struct Box {
+        std::string text;
+        int countdown;
+        int type;
+    };
     ZelkSettings settings;
     CRecordingConnection connection{this};
     std::string skinSettings = TempPath("zelk_frame_skin_");
+    std::vector<Box> boxes;
+    int boxAnswer = IDOK;
 };
 
 UserRecord Looker(int userId, const char* name, int watchedChair)
@@ -586,4 +603,48 @@ TEST_F(MainFramePanes, OperatePaneWithoutSkinBitmapTakesTheTablesColour)
     ::SelectObject(memory, old);
     ::DeleteObject(canvas);
     ::DeleteDC(memory);
+}
+
+// Closing during a game after two leave requests, or in a room that forbids asking, shows one
+// of two countdown boxes instead of the request box: the one that tells to play on always
+// stays, the question leaves unless answered with Cancel.
+TEST_F(MainFramePanes, ClosingDuringAGameShowsTheRoomsCountdownBox)
+{
+    const std::string playOn = "生命不息，战斗不止，请继续游戏。\r\n(如果有玩家长时间不活动，请您等待2分钟后再退出)";
+    const std::string question = "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？";
+    struct Row {
+        int made;
+        uint32_t options, flags;
+        int answer;
+        const std::string& text;
+        int type;
+        bool leaves;
+    };
+    const Row rows[] = {
+        {2, 0, 0, IDOK, question, 0x21, true},
+        {2, 0, 0, IDCANCEL, question, 0x21, false},
+        {3, 0, 0, IDNO, question, 0x21, true},
+        {2, ROOM_OPTION_NO_LEAVE_IN_GAME, 0, IDOK, playOn, 0, false},
+        {0, 0, ROOM_FLAG_RANDOM_SEATING, IDOK, playOn, 0, false},
+        {2, ROOM_OPTION_NO_LEAVE_IN_GAME, ROOM_FLAG_RANDOM_SEATING, IDOK, playOn, 0, false},
+    };
+    for (const Row& row : rows) {
+        const std::string trace = std::to_string(row.made) + " requests, options " + std::to_string(row.options) +
+                                  ", flags " + std::to_string(row.flags) + ", answer " + std::to_string(row.answer);
+        CString line;
+        line.Format("\"7|127.0.0.1|%d|0|0|%d|%d|0|0|0|包王|0|%u|%u|0\"", CTestZelkApp::kRoomId, kMe,
+                    CTestZelkApp::kTableNo, row.options, row.flags);
+        ASSERT_TRUE(app.ParseLaunchText(line)) << trace;
+        GameInfoRecord& table = app.m_state.GetRecord();
+        table = GameInfoRecord{};
+        for (int i = 0; i < row.made; ++i) CountLeaveRequest(table, 0);
+        app.boxes.clear();
+        app.boxAnswer = row.answer;
+        EXPECT_EQ(frame->ConfirmExit() != 0, row.leaves) << trace;
+        ASSERT_EQ(app.boxes.size(), 1u) << trace;
+        EXPECT_EQ(app.boxes[0].text, row.text) << trace;
+        EXPECT_EQ(app.boxes[0].countdown, 5) << trace;
+        EXPECT_EQ(app.boxes[0].type, row.type) << trace;
+        EXPECT_EQ(app.connection.m_calls, 0) << trace;
+    }
 }
