@@ -248,6 +248,23 @@ bool CCardTableModel::MoveCard(CardId id, int chair)
     return true;
 }
 
+void CCardTableModel::RemoveCards(int chair, const CardId* list)
+{
+    if (!IsValidChair(chair)) return;
+    for (int i = 0; i < THROW_SLOTS; ++i) {
+        if (!IsCardInHand(chair, list[i])) continue;
+        m_Deck[FindCard(list[i])].State = CARD_PLAYED;
+        UncountCard(chair, list[i]);
+    }
+    m_LastThrowTick = Now();
+}
+
+bool CCardTableModel::IsTurnTimedOut(int) const
+{
+    const uint32_t limit = static_cast<uint32_t>(m_TurnSeconds) * 1000u + 2000u;
+    return Now() - m_TurnStartTick > limit;
+}
+
 int CCardTableModel::GetNextChairWithCards(int chair) const
 {
     // One round of chairs at most.

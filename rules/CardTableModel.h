@@ -78,6 +78,11 @@ public:
     int GetHand(int chair, CardId* out, int n) const;
     // A dealt card changes owner.
     bool MoveCard(CardId id, int chair);
+    // Takes the cards of a 64-slot throw out of the chair's hand as played; stamps the time of
+    // the last throw.
+    virtual void RemoveCards(int chair, const CardId* list);
+    // More than the turn's seconds and 2 more have passed since the turn began.
+    virtual bool IsTurnTimedOut(int chair) const;
     const CardId* GetBottomCards() const { return m_BottomCards; }
     int GetNextChairWithCards(int chair) const;
     bool IsFreeLead() const { return !(GetStatus() & TS_MUST_BEAT); }

@@ -2,6 +2,8 @@
 // the rank and run helpers.
 #include "rules/ClimbTableModel.h"
 
+#include "rules/Cards.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -16,9 +18,7 @@ void CClimbTableModel::Reset(bool full)
     CCardTableModel::Reset(full);
     m_WildIndexes.fill(0);
     m_WildCount = 0;
-    m_TableChair = -1;
-    m_TableType = 0;
-    std::fill(std::begin(m_TableCards), std::end(m_TableCards), NO_CARD);
+    ClearPlayOnTable();
     std::fill(std::begin(m_FinishOrder), std::end(m_FinishOrder), -1);
     m_FinishCount = 0;
 }
@@ -32,13 +32,42 @@ int CClimbTableModel::RecordThrow(int chair, const CardId* cards, uint32_t bits)
     return 1;
 }
 
-int CClimbTableModel::ClearTable()
+void CClimbTableModel::ClearPlayOnTable()
 {
     m_TableChair = -1;
     m_TableType = 0;
     std::fill(std::begin(m_TableCards), std::end(m_TableCards), NO_CARD);
+}
+
+int CClimbTableModel::ClearLastThrow()
+{
+    ClearPlayOnTable();
+    return 1;
+}
+
+int CClimbTableModel::ClearTable()
+{
+    ClearPlayOnTable();
     m_ThrowsSinceClear = 0;
     return 1;
+}
+
+int CClimbTableModel::OnPass(int)
+{
+    return 0;
+}
+
+bool CClimbTableModel::IsFinished(int chair) const
+{
+    return std::find(m_FinishOrder, m_FinishOrder + m_FinishCount, chair) !=
+           m_FinishOrder + m_FinishCount;
+}
+
+int CClimbTableModel::RecordFinish(int chair)
+{
+    m_EndFlags = 0;
+    if (IsValidChair(chair) && GetHandCount(chair) == 0 && !IsFinished(chair)) AppendFinisher(chair);
+    return 0;
 }
 
 void CClimbTableModel::BeginPlay()
@@ -49,9 +78,7 @@ void CClimbTableModel::BeginPlay()
 uint32_t CClimbTableModel::EndPlay()
 {
     ClearStatusBits(TS_THROWING | TS_MUST_BEAT);
-    m_TableChair = -1;
-    m_TableType = 0;
-    std::fill(std::begin(m_TableCards), std::end(m_TableCards), NO_CARD);
+    ClearPlayOnTable();
     return GetStatus();
 }
 
@@ -78,6 +105,38 @@ int CClimbTableModel::GetFinisher(int place) const
 void CClimbTableModel::AppendFinisher(int chair)
 {
     if (m_FinishCount < MAX_CHAIRS && IsValidChair(chair)) m_FinishOrder[m_FinishCount++] = chair;
+}
+
+bool CClimbTableModel::ValidateThrow(int chair, const CardId* cards, uint32_t claimed,
+                                     CardId* out) const
+{
+    ClearCardList(out, THROW_SLOTS);
+    if (!AreCardsInHandN(chair, cards, THROW_SLOTS)) return false;
+    PlayDesc desc{};
+    if (claimed == 0 || DescribePlay(THROW_SLOTS, cards, desc) != claimed) return false;
+    if (GetStatus() & TS_MUST_BEAT) {
+        PlayDesc table{};
+        DescribePlay(THROW_SLOTS, m_TableCards, table);
+        if (ComparePlays(THROW_SLOTS, cards, desc, m_TableCards, table) <= 0) return false;
+    }
+    std::copy(cards, cards + THROW_SLOTS, out);
+    return true;
+}
+
+bool CClimbTableModel::MakeAutoPlay(ThrowRequest& request) const
+{
+    ClearCardList(request.Cards, THROW_REQUEST_CARDS);
+    CardId hand[THROW_SLOTS];
+    const bool holds = GetHand(request.Head.Chair, hand, THROW_SLOTS) > 0;
+    if (holds) request.Cards[0] = hand[0];
+    request.Type = holds ? m_Kinds.Single : 0;
+    request.CardCount = holds ? 1 : 0;
+    return holds;
+}
+
+bool CClimbTableModel::IsThrowTimedOut(int chair) const
+{
+    return IsTurnTimedOut(chair);
 }
 
 int CClimbTableModel::AdvanceAfterThrow(bool& newRound)
@@ -256,6 +315,14 @@ int CClimbTableModel::GetRunStartRank(const RankCountTable& ranks, int size) con
     int shift = 0;
     IsGroupRun(ranks, SumRankTable(ranks) / size, size, shift);
     return shift < 0 ? shift : GetLowestRank(ranks);
+}
+
+int CClimbTableModel::IsRunOf(const CardCountTable& table, int groups, int size) const
+{
+    RankCountTable ranks{};
+    MakeRankTable(table, ranks);
+    int shift = 0;
+    return IsGroupRun(ranks, groups, size, shift) ? 1 : 0;
 }
 
 int CClimbTableModel::CompareValues(int a, int b)

@@ -2,6 +2,7 @@
 // The climbing-game layer: wild cards, rank tables, the run rules and the wild placement
 // driver that this game's engine fills in.
 #include "rules/CardTableModel.h"
+#include "rules/protocol/ZelkRequests.h"
 
 // Combination kinds of the generic climbing game (a game may number its kinds otherwise).
 constexpr uint32_t CLIMB_SINGLE = 0x1;
@@ -56,7 +57,16 @@ public:
     uint32_t GetTableType() const { return m_TableType; }
     const CardId* GetTableCards() const { return m_TableCards; }
     virtual int RecordThrow(int chair, const CardId* cards, uint32_t bits);
+    // No play on the table; the count of throws since the table was cleared stays. 1.
+    virtual int ClearLastThrow();
+    // No play on the table and no throws counted. 1.
     int ClearTable();
+    // A pass changes nothing on this layer's table: 0.
+    virtual int OnPass(int chair);
+    // A chair without cards joins the finishing order (once); this layer ends no game on it:
+    // the end flags are 0, and so is the answer.
+    virtual int RecordFinish(int chair);
+    bool IsFinished(int chair) const;
     void ClearMustBeat() { ClearStatusBits(TS_MUST_BEAT); }
     void BeginThrowing() { SetStatusBits(TS_THROWING | TS_MUST_BEAT); }
     void BeginPlay() override;
@@ -66,6 +76,15 @@ public:
     int GetSnapshot(void* record, int size, int chair, bool noHands) const;
     int GetFinishCount() const { return m_FinishCount; }
     int GetFinisher(int place) const;
+    // The throw check of this layer: every card is the chair's and none is named twice, the
+    // cards read as exactly the claimed kind, and while the table must be beaten they beat its
+    // play. out gets the 64 slots, or -1s.
+    virtual bool ValidateThrow(int chair, const CardId* cards, uint32_t claimed, CardId* out) const;
+    // The throw of a chair whose time ran out: the first card of its hand as a single. Answers
+    // whether the chair holds a card.
+    virtual bool MakeAutoPlay(ThrowRequest& request) const;
+    // The chair's time to throw ran out: as its turn's.
+    virtual bool IsThrowTimedOut(int chair) const;
     // The turn after a throw or a pass: the next chair holding cards, or the last thrower again
     // (newRound set; when it went out, the next chair holding cards leads).
     int AdvanceAfterThrow(bool& newRound);
@@ -125,6 +144,8 @@ public:
     bool CheckRunRules(const RankCountTable& ranks, int groups, int size, bool fromOne) const;
     bool FindConsecutive(const RankCountTable& ranks, int groups, int size, int start) const;
     int GetRunStartRank(const RankCountTable& ranks, int size) const;
+    // The cards of a count table form a run of groups values of size cards each: 1, else 0.
+    virtual int IsRunOf(const CardCountTable& table, int groups, int size) const;
 
     // Natural describers, on a count table of the play: on a match they write the bit and the
     // play value and answer the bit; otherwise they answer 0 and write nothing. They never
@@ -229,6 +250,7 @@ protected:
     // The used values split by their count (1..3); false when a value holds more.
     bool SplitByCount(const RankCountTable& ranks, RankCountTable (&byCount)[4]) const;
 
+    void ClearPlayOnTable();
     // The first chair out, and the one still holding cards when all others are out.
     void FillFinishResult(GameResultRecord& record) const;
     void AppendFinisher(int chair);

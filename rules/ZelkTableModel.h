@@ -34,14 +34,14 @@ public:
     void LoadDeck(std::vector<int> permutation);
     void GiveCards(int chair, const CardId* list, int n);
     // Takes a throw's cards out of the chair's hand and counts the throw.
-    void RemoveCards(int chair, const CardId* list);
+    void RemoveCards(int chair, const CardId* list) override;
     int GetFourthJokerChair() const { return m_FourthJokerChair; }
     bool DoesBankerHoldAllJokers() const { return m_BankerHoldsAllJokers; }
     const CardId* GetSetAside(int group) const { return m_SetAside[group]; }
     bool IsGameRunning() const { return (GetStatus() & TS_PLAYING) != 0; }
     // The owner's flag word of a chair: non-zero makes its turn count as timed out at once.
     void SetChairFlagWord(int chair, int flag);
-    bool IsTurnTimedOut(int chair) const;
+    bool IsTurnTimedOut(int chair) const override;
 
     // A game continued from a stored result: its first chair out deals and leads, the banker is
     // drawn again; then the reset between two games.
@@ -49,13 +49,13 @@ public:
 
     // The throw check: the cards are the chair's, form the claimed combination (every claimed
     // bit one that the cards read as) and beat the table; out gets the cards (or -1s).
-    bool ValidateThrow(int chair, const CardId* cards, uint32_t claimed, CardId* out) const;
+    bool ValidateThrow(int chair, const CardId* cards, uint32_t claimed, CardId* out) const override;
     // The table keeps one reading of a throw: the bomb when it is one, else the kind that beat
     // the table.
     int RecordThrow(int chair, const CardId* cards, uint32_t bits) override;
     // The throw of a chair whose time ran out (it leads): the whole hand when it is jokers and
     // one value, else one card of its lowest value. Answers whether the throw classified.
-    bool MakeAutoPlay(ThrowRequest& request) const;
+    bool MakeAutoPlay(ThrowRequest& request) const override;
     // The 讨赏 count of a chair after one more bomb play (0 and no change for other plays).
     int CountRewards(int chair, const CardId* cards, int n);
     int GetRewardCount(int chair) const;

@@ -112,13 +112,8 @@ void CZelkTableModel::GiveCards(int chair, const CardId* list, int n)
 void CZelkTableModel::RemoveCards(int chair, const CardId* list)
 {
     if (!IsValidChair(chair)) return;
-    for (int i = 0; i < THROW_SLOTS; ++i) {
-        if (!IsCardInHand(chair, list[i])) continue;
-        m_Deck[FindCard(list[i])].State = CARD_PLAYED;
-        UncountCard(chair, list[i]);
-    }
+    CClimbTableModel::RemoveCards(chair, list);
     ++m_ChairRecords[chair].Throws;
-    m_LastThrowTick = Now();
 }
 
 void CZelkTableModel::SetChairFlagWord(int chair, int flag)
@@ -128,8 +123,8 @@ void CZelkTableModel::SetChairFlagWord(int chair, int flag)
 
 bool CZelkTableModel::IsTurnTimedOut(int chair) const
 {
-    const uint32_t limit = static_cast<uint32_t>(m_TurnSeconds) * 1000u + 2000u;
-    return Now() - m_TurnStartTick > limit || (IsValidChair(chair) && m_ChairRecords[chair].Flags != 0);
+    return CClimbTableModel::IsTurnTimedOut(chair) ||
+           (IsValidChair(chair) && m_ChairRecords[chair].Flags != 0);
 }
 
 bool CZelkTableModel::ValidateThrow(int chair, const CardId* cards, uint32_t claimed,
@@ -278,8 +273,7 @@ uint32_t CZelkTableModel::RecordFinisher(int chair, bool forced)
 {
     m_EndFlags = 0;
     if (!IsValidChair(chair) || (GetHandCount(chair) > 0 && !forced)) return m_EndFlags;
-    for (int place = 0; place < m_FinishCount; ++place)
-        if (m_FinishOrder[place] == chair) return m_EndFlags;  // out already
+    if (IsFinished(chair)) return m_EndFlags;
     AppendFinisher(chair);
     if (forced && m_FinishCount == 1) {
         // A forced give-up ends the game: the chair whose turn it is goes out second, or,

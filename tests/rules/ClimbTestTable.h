@@ -4,6 +4,8 @@
 #include "rules/Cards.h"
 #include "rules/ClimbTableModel.h"
 
+#include <vector>
+
 class CClimbTestTable : public CClimbTableModel {
 public:
     explicit CClimbTestTable(const TableModelParams& params = CLIENT_TABLE_MODEL_PARAMS)
@@ -13,8 +15,18 @@ public:
     int GetSuit(CardId id) const override { return GetCardSuit(id); }
     int GetRank(CardId id) const override { return GetCardRank(id); }
 
-    // What the analysis of plays never reaches.
-    bool CheckDeck() const override { return false; }
+    uint32_t Now() const override { return m_Now; }
+    void Advance(uint32_t ms) { m_Now += ms; }
+
+    // The chair's cards as a 64-slot throw list.
+    std::vector<CardId> HandList(int chair) const
+    {
+        std::vector<CardId> list(THROW_SLOTS, NO_CARD);
+        GetHand(chair, list.data(), THROW_SLOTS);
+        return list;
+    }
+
+    bool CheckDeck() const override { return GetDeckCount() == m_DeckSize; }
     int AssignSides() override { return 0; }
     int CalcSettlement(const GameResultRecord&, int*) const override { return 0; }
     bool IsWinningChair(const GameResultRecord&, int) const override { return false; }
@@ -27,10 +39,19 @@ public:
     int GetGameResult(void*, int, int) override { return 0; }
 
 protected:
-    void Shuffle() override {}
-    int SelectDealer() override { return 0; }
-    void Deal() override {}
+    // The deck in a random order, dealt one card a chair from the banker on, three cards left.
+    void Shuffle() override { AppendDeckRecords(m_Random.MakeRandomPermutation(m_DeckSize)); }
+    int SelectDealer() override { return m_Banker; }
+    void Deal() override
+    {
+        const int perChair = (m_DeckSize - m_BottomCardCount) / m_ChairCount;
+        for (int p = 0, chair = m_Dealer; p < perChair * m_ChairCount; ++p, chair = GetNextChair(chair))
+            DealCardAt(p, chair);
+    }
     int OnAfterDeal() override { return 1; }
-    int SelectBanker() override { return 0; }
+    int SelectBanker() override { return m_Random.RandomBelow(m_ChairCount); }
     int SettleRewards(const GameResultRecord&, int*, int*) const override { return 0; }
+
+private:
+    uint32_t m_Now = 1000;
 };

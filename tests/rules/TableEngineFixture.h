@@ -4,6 +4,20 @@
 
 #include <memory>
 
+// Three players (user ids 1..3) with the given silver and score; first flag words (CHF_SILVER
+// settles silver).
+inline void SeatThreePlayers(CTableModel& table, int silver, int score, uint32_t flags = 0)
+{
+    for (int c = 0; c < 3; ++c) {
+        auto user = std::make_unique<CTableUser>();
+        user->UserId = c + 1;
+        user->Silver = silver;
+        user->Score = score;
+        table.AddPlayer(std::move(user), c);
+        table.SetChairFlags(c, flags, 0);
+    }
+}
+
 class CTestTable : public CZelkTableModel {
 public:
     explicit CTestTable(const TableModelParams& params = CLIENT_TABLE_MODEL_PARAMS)
@@ -13,18 +27,9 @@ public:
     uint32_t Now() const override { return m_Now; }
     void Advance(uint32_t ms) { m_Now += ms; }
 
-    // Three players (user ids 1..3) with the given silver and score; first flag words
-    // (CHF_SILVER settles silver).
     void SeatPlayers(int silver, int score, uint32_t flags = 0)
     {
-        for (int c = 0; c < 3; ++c) {
-            auto user = std::make_unique<CTableUser>();
-            user->UserId = c + 1;
-            user->Silver = silver;
-            user->Score = score;
-            AddPlayer(std::move(user), c);
-            SetChairFlags(c, flags, 0);
-        }
+        SeatThreePlayers(*this, silver, score, flags);
     }
 
     // The chair's cards as a 64-slot throw list.
