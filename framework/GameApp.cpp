@@ -56,6 +56,11 @@ void* CGameApp::GetGameInfoRecord()
     return nullptr;
 }
 
+void* CGameApp::GetExtension()
+{
+    return nullptr;
+}
+
 int CGameApp::GetEnterOption()
 {
     return 0;

@@ -92,8 +92,9 @@ public:
     virtual bool SwitchToPrevRoom();
     virtual bool SwitchToNextRoom();
     bool PostToHallFrame(UINT message, WPARAM wParam, LPARAM lParam);
-    // Checks and deciphers one incoming hall record into plain (whole blocks); false for a
-    // record of another type, too short, not whole blocks, or without a hall key.
+    // Checks and deciphers one incoming hall record of any length into plain (its length bytes,
+    // deciphered in a buffer of whole blocks); false for a record of another type, too short, or
+    // without a hall key.
     bool DecipherHallRecord(ULONG_PTR type, const void* payload, DWORD length, std::vector<uint8_t>& plain) const;
     // A looker-on announced by the hall into the first free record; null when all are used.
     UserRecord* AddLookerOn(const UserRecord& user);
@@ -148,6 +149,9 @@ public:
     BOOL IsPlayEnabled() const { return m_playEnabled; }
     // The game's table-state buffer of GAME_INFO_RECORD_SIZE bytes; none in the framework.
     virtual void* GetGameInfoRecord();
+    // An object of the game's own for games that need one; none in the framework, and this game
+    // neither makes nor asks for one.
+    virtual void* GetExtension();
     // Written into the enter-game request.
     virtual int GetEnterOption();
     // The game's connection; none in the framework.

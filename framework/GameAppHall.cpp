@@ -203,8 +203,11 @@ bool CGameApp::PostToHallFrame(UINT message, WPARAM wParam, LPARAM lParam)
 bool CGameApp::DecipherHallRecord(ULONG_PTR type, const void* payload, DWORD length, std::vector<uint8_t>& plain) const
 {
     if (!payload || !IsReadableHallRecord(type, length) || !m_hallKeyLoaded) return false;
-    plain.assign(length, 0);
-    return DecryptHallData(m_hallKey, length, plain.data(), payload);
+    // The cipher writes whole blocks, whatever length the hall passed.
+    plain.assign(HallWholeBlocks(length), 0);
+    if (!DecryptHallData(m_hallKey, length, plain.data(), payload)) return false;
+    plain.resize(length);
+    return true;
 }
 
 UserRecord* CGameApp::AddLookerOn(const UserRecord& user)

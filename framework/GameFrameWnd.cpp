@@ -139,15 +139,8 @@ bool CGameFrameWnd::HandleHallRecord(ULONG_PTR type, const void* payload, DWORD 
     const int size = static_cast<int>(length);
     switch (type) {
     case COPYDATA_START_DATA:
-        // The hall sends it once; a second one would overwrite the seats of a running table.
-        if (m_startDataApplied) {
-            PvkLogWrite("second start data ignored");
-            return true;
-        }
-        if (App().ApplyStartData(plain.data(), size)) {
-            m_startDataApplied = true;
-            if (m_hWnd) PostMessage(WM_START_DATA_APPLIED);
-        }
+        // Each record the hall sends is applied and starts the enter sequence.
+        if (App().ApplyStartData(plain.data(), size) && m_hWnd) PostMessage(WM_START_DATA_APPLIED);
         return true;
     case COPYDATA_LOOKER_ENTERED: {
         UserRecord user;

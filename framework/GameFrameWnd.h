@@ -115,7 +115,6 @@ private:
     UINT_PTR m_latencyTimer = 0;
     UINT_PTR m_applySkinTimer = 0;
     BOOL m_autoClose = TRUE;
-    bool m_startDataApplied = false;  // the hall sends it once; a second one is ignored
     std::vector<NoticeDownloadJob*> m_noticeJobs;
     NoticeDownloadJob* m_noticeUnderWay = nullptr;  // shown or failed once its message came
 };

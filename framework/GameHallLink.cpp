@@ -20,7 +20,7 @@ uint32_t HallRecordMinimum(ULONG_PTR type)
     case COPYDATA_LOOKER_ENTERED:
     case COPYDATA_USER_DETAILS: return sizeof(UserRecord);
     case COPYDATA_PLAYER_LEFT: return sizeof(HallLeaveNotice);
-    case COPYDATA_FRAME_HOOK: return HALL_CIPHER_BLOCK;
+    case COPYDATA_FRAME_HOOK: return 1;  // handed on unread
     case COPYDATA_SIGN_REPLY: return sizeof(SignReply);
     default: return 0;
     }
@@ -30,7 +30,7 @@ bool IsReadableHallRecord(ULONG_PTR type, uint32_t length)
 {
     const uint32_t minimum = HallRecordMinimum(type);
     if (minimum == 0) return false;
-    if (length < minimum || length % HALL_CIPHER_BLOCK != 0) {
+    if (length < minimum) {
         PvkLogPrintf("hall record type %u refused: %u bytes", static_cast<unsigned>(type), static_cast<unsigned>(length));
         return false;
     }

@@ -14,7 +14,8 @@
 bool IsFrameHallRecord(ULONG_PTR type);
 // The fewest payload bytes a hall-to-client record must carry; 0 for any other type.
 uint32_t HallRecordMinimum(ULONG_PTR type);
-// A record of a hall-to-client type that is long enough and made of whole cipher blocks.
+// A record of a hall-to-client type that is long enough; its length need not be whole cipher
+// blocks.
 bool IsReadableHallRecord(ULONG_PTR type, uint32_t length);
 
 // An address opened on a worker thread; posted back to the owner with WM_URL_OPENED.

@@ -19,7 +19,7 @@ bool EncryptHallData(const GameKey& key, uint32_t length, const void* plain, voi
 
 bool DecryptHallData(const GameKey& key, uint32_t length, void* out, const void* enciphered)
 {
-    if (length == 0 || length % HALL_CIPHER_BLOCK != 0) return false;
+    if (length == 0) return false;
     uint32_t written = 0;
     return CPvkCipher().Transform(key.bytes, HALL_KEY_BITS, static_cast<const uint8_t*>(enciphered), length,
                                   static_cast<uint8_t*>(out), &written, PVK_CIPHER_AES | PVK_DECODE);

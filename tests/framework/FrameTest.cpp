@@ -59,8 +59,9 @@ public:
     }
     CGameConnection* GetConnection() override { return &connection; }
     CGameNotifyHandler* GetNotifyHandler() override { return &handler; }
-    // The start data the hall would send, enciphered.
-    std::vector<uint8_t> StartRecord(int silver)
+    // The start data the hall would send, enciphered: padded to whole blocks, or with its own
+    // length (the cipher text cut there).
+    std::vector<uint8_t> StartRecord(int silver, bool ownLength = false)
     {
         std::vector<char> bytes;
         RoomInfo room = {};
@@ -72,7 +73,7 @@ public:
         me.silver = silver;
         AppendBytes(bytes, me);
         bytes.resize(bytes.size() + LEVEL_NAME_BLOCK_SIZE);
-        bytes.resize(HallWholeBlocks(static_cast<uint32_t>(bytes.size())));
+        if (!ownLength) bytes.resize(HallWholeBlocks(static_cast<uint32_t>(bytes.size())));
         GameKey key;
         ParseHexKey(kTestHallKeyHex, key.bytes, GAME_KEY_SIZE);
         std::vector<uint8_t> out(HallCipherOutputSize(static_cast<uint32_t>(bytes.size())));
@@ -122,21 +123,24 @@ TEST(Frame, DisconnectionBoxNamesThePlaceOfAPlayerInAGame)
     EXPECT_EQ(app.boxes[1].extraHeight, 0);
 }
 
-TEST(Frame, StartDataIsAppliedOnceAndBadRecordsAreRefused)
+// Start data of either length are applied, each one that comes; records the frame does not
+// handle, and start data cut before the records they count, change nothing.
+TEST(Frame, EveryStartDataOfEitherLengthIsAppliedAndBadRecordsAreRefused)
 {
     CFrameApp app;
-    const std::vector<uint8_t> first = app.StartRecord(1111);
-    const std::vector<uint8_t> second = app.StartRecord(2222);
-    EXPECT_FALSE(app.frame.HandleHallRecord(COPYDATA_START_DATA, first.data(), static_cast<DWORD>(first.size()) - 1));
-    EXPECT_FALSE(app.frame.HandleHallRecord(COPYDATA_REPORT, first.data(), 192));
-    EXPECT_FALSE(app.frame.HandleHallRecord(COPYDATA_SIGN_REPLY, first.data(), 272));  // the dialog's, not the frame's
+    const std::vector<uint8_t> padded = app.StartRecord(1111);
+    const std::vector<uint8_t> own = app.StartRecord(2222, true);
+    ASSERT_EQ(own.size() % HALL_CIPHER_BLOCK, 4u);  // the record's own length is not whole blocks
+    EXPECT_TRUE(app.frame.HandleHallRecord(COPYDATA_START_DATA, own.data(), static_cast<DWORD>(own.size()) - 1));
+    EXPECT_FALSE(app.frame.HandleHallRecord(COPYDATA_REPORT, padded.data(), 192));
+    EXPECT_FALSE(app.frame.HandleHallRecord(COPYDATA_SIGN_REPLY, padded.data(), 272));  // the dialog's, not the frame's
     EXPECT_EQ(app.FindUser(app.GetUserId()), nullptr);
 
-    EXPECT_TRUE(app.frame.HandleHallRecord(COPYDATA_START_DATA, first.data(), static_cast<DWORD>(first.size())));
+    EXPECT_TRUE(app.frame.HandleHallRecord(COPYDATA_START_DATA, padded.data(), static_cast<DWORD>(padded.size())));
     ASSERT_NE(app.FindUser(app.GetUserId()), nullptr);
     EXPECT_EQ(app.FindUser(app.GetUserId())->silver, 1111);
-    EXPECT_TRUE(app.frame.HandleHallRecord(COPYDATA_START_DATA, second.data(), static_cast<DWORD>(second.size())));
-    EXPECT_EQ(app.FindUser(app.GetUserId())->silver, 1111);
+    EXPECT_TRUE(app.frame.HandleHallRecord(COPYDATA_START_DATA, own.data(), static_cast<DWORD>(own.size())));
+    EXPECT_EQ(app.FindUser(app.GetUserId())->silver, 2222);
 }
 
 TEST(Frame, HallLeaveNoticeIsCheckedBeforeItEndsTheTable)

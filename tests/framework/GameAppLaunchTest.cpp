@@ -48,3 +48,16 @@ TEST(GameAppLaunch, AccessorsReadTheLaunchValues)
     EXPECT_EQ(app.GetRoomFlags(), 192u);
     EXPECT_EQ(app.m_questions, 0);
 }
+
+// What the framework's application answers for the game's objects before a game supplies them.
+TEST(GameAppLaunch, TheBaseHasNoGameObjects)
+{
+    CGameApp app("Zelk", 21398, 5, 1);
+    EXPECT_EQ(app.GetNotifyHandler(), nullptr);
+    EXPECT_EQ(app.GetConnection(), nullptr);
+    EXPECT_EQ(app.GetGameInfoRecord(), nullptr);
+    EXPECT_EQ(app.GetExtension(), nullptr);
+    EXPECT_EQ(app.GetEnterOption(), 0);
+    EXPECT_EQ(app.GetMaxPlayers(), 8);
+    EXPECT_FALSE(app.IsGamePlaying());  // no main frame, so no table pane
+}

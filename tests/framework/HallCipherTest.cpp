@@ -58,16 +58,28 @@ TEST(HallCipher, RoundTripAndSizesTable)
     }
 }
 
-// A record that is not whole blocks is refused before anything is read.
-TEST(HallCipher, RefusesCutRecords)
+// A sender that passes a record's own length cuts the cipher text inside its last block: every
+// block before it comes back, the deciphering writes whole blocks and nothing beyond them, and
+// an empty record is refused.
+TEST(HallCipher, RecordsOfAnyLengthAreDecipheredInWholeBlocks)
 {
     const GameKey key = TestHallKey();
-    uint8_t in[48] = {};
-    uint8_t out[48] = {};
-    for (const uint32_t length : {0u, 1u, 15u, 17u, 47u}) {
-        std::memset(out, 0xAB, sizeof out);
-        EXPECT_FALSE(DecryptHallData(key, length, out, in)) << length;
-        EXPECT_EQ(out[0], 0xAB) << length;
+    for (const uint32_t length : {1u, 15u, 17u, 36u, 47u, 636u}) {
+        std::vector<uint8_t> plain(length);
+        for (uint32_t i = 0; i < length; ++i) plain[i] = static_cast<uint8_t>(i * 5 + 3);
+        std::vector<uint8_t> enciphered(HallCipherOutputSize(length));
+        ASSERT_TRUE(EncryptHallData(key, length, plain.data(), enciphered.data()));
+        enciphered.resize(length);  // what travels with cbData = length
+        const uint32_t whole = HallWholeBlocks(length);
+        std::vector<uint8_t> out(whole + HALL_CIPHER_BLOCK, 0xAB);
+        ASSERT_TRUE(DecryptHallData(key, length, out.data(), enciphered.data())) << length;
+        const uint32_t intact = length - length % HALL_CIPHER_BLOCK;
+        EXPECT_EQ(std::memcmp(out.data(), plain.data(), intact), 0) << length;
+        for (uint32_t i = whole; i < out.size(); ++i) EXPECT_EQ(out[i], 0xAB) << length << " guard byte " << i;
     }
-    EXPECT_TRUE(DecryptHallData(key, 48, out, in));
+    uint8_t in[16] = {};
+    uint8_t out[16];
+    std::memset(out, 0xAB, sizeof out);
+    EXPECT_FALSE(DecryptHallData(key, 0, out, in));
+    EXPECT_EQ(out[0], 0xAB);
 }

@@ -55,12 +55,12 @@ TEST(HallLink, IncomingRecordsAreCheckedBeforeTheyAreRead)
     };
     const Case cases[] = {
         {COPYDATA_START_DATA, 624, true},   {COPYDATA_START_DATA, 608, false},  // shorter than room + table
-        {COPYDATA_START_DATA, 625, false},                                      // a cut block
-        {COPYDATA_LOOKER_ENTERED, 320, true}, {COPYDATA_LOOKER_ENTERED, 304, false},
+        {COPYDATA_START_DATA, 620, true},   {COPYDATA_START_DATA, 625, true},   // lengths of any block count
+        {COPYDATA_LOOKER_ENTERED, 320, true}, {COPYDATA_LOOKER_ENTERED, 319, false},
         {COPYDATA_PLAYER_LEFT, 16, true},   {COPYDATA_PLAYER_LEFT, 0, false},   {COPYDATA_PLAYER_LEFT, 12, false},
-        {COPYDATA_USER_DETAILS, 336, true}, {COPYDATA_USER_DETAILS, 321, false},
-        {COPYDATA_FRAME_HOOK, 16, true},    {COPYDATA_FRAME_HOOK, 8, false},
-        {COPYDATA_SIGN_REPLY, 272, true},   {COPYDATA_SIGN_REPLY, 256, false},
+        {COPYDATA_USER_DETAILS, 321, true}, {COPYDATA_USER_DETAILS, 304, false},
+        {COPYDATA_FRAME_HOOK, 1, true},     {COPYDATA_FRAME_HOOK, 0, false},
+        {COPYDATA_SIGN_REPLY, 272, true},   {COPYDATA_SIGN_REPLY, 271, false},
         // The client's own types and unknown ones are never handled as hall records.
         {COPYDATA_REPORT, 192, false},      {COPYDATA_REPORT_DROPPED, 192, false},
         {COPYDATA_ROOM_SWITCH, 160, false}, {99, 64, false},
@@ -78,6 +78,17 @@ TEST(HallLink, IncomingRecordsAreCheckedBeforeTheyAreRead)
     EXPECT_EQ(std::memcmp(plain.data(), &user, sizeof user), 0);
     EXPECT_FALSE(app.DecipherHallRecord(COPYDATA_LOOKER_ENTERED, enciphered.data(), sizeof user - 8, plain));
     EXPECT_FALSE(app.DecipherHallRecord(COPYDATA_ROOM_SWITCH, enciphered.data(), 160, plain));
+
+    // A record passed with its own length, not whole blocks: the blocks that travelled whole
+    // come back, in a buffer of the record's length.
+    HallLeaveNotice notice = {0x1234, 600, 4, 2};
+    std::vector<uint8_t> longer(sizeof notice + 4, 0x5A);
+    std::memcpy(longer.data(), &notice, sizeof notice);
+    std::vector<uint8_t> noticeCipher(HallCipherOutputSize(static_cast<uint32_t>(longer.size())));
+    ASSERT_TRUE(EncryptHallData(HallKey(), static_cast<uint32_t>(longer.size()), longer.data(), noticeCipher.data()));
+    ASSERT_TRUE(app.DecipherHallRecord(COPYDATA_PLAYER_LEFT, noticeCipher.data(), static_cast<DWORD>(longer.size()), plain));
+    ASSERT_EQ(plain.size(), longer.size());
+    EXPECT_EQ(std::memcmp(plain.data(), &notice, sizeof notice), 0);
 }
 
 TEST(HallLink, ReportsCarryTheSeatAndTheirTypeFollowsTheDrop)

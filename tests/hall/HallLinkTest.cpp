@@ -180,7 +180,7 @@ TEST_F(HallLink, StartDataAnswerTheAnnouncement)
     EXPECT_EQ(app.GetRoomFlags(), 0x40u);
     EXPECT_STREQ(app.GetLevelName(1).GetString(), "入门");
 
-    // Asked again, the hall sends them again (the client must not apply them twice).
+    // Asked again, the hall sends them again.
     m_hall.Command("start-data");
     ASSERT_NE(WaitForRecord(COPYDATA_START_DATA, 1), nullptr);
 }
@@ -197,6 +197,41 @@ TEST_F(HallLink, WatcherIsALookerOnOfTheStartData)
     ASSERT_TRUE(app.ApplyStartData(plain.data(), static_cast<int>(plain.size())));
     EXPECT_EQ(app.GetSeatUserId(0), 5002);
     EXPECT_TRUE(app.IsLookerUser(5001));
+}
+
+// The hall pads what it enciphers to whole blocks, or with --natural-lengths passes the record's
+// own length (4 more than whole blocks for the start data); the client's reader takes either.
+TEST_F(HallLink, StartDataPaddedOrOfTheirOwnLength)
+{
+    for (const bool natural : {false, true}) {
+        SCOPED_TRACE(natural ? "own length" : "padded");
+        CClientWindow client;
+        CHallProcess hall;
+        ASSERT_TRUE(hall.Start(m_dir + (natural ? "\\natural" : "\\padded"),
+                               "--settings \"" + m_settings + "\" --user 5001 --chair 1 --player 5002,0,他" +
+                                   (natural ? " --natural-lengths" : "")));
+        ASSERT_TRUE(PumpUntil([&] { return hall.GetWindow() != nullptr; }, kWaitMs));
+        client.SendToHall(hall.GetWindow(), WM_HALL_GAME_WINDOW, reinterpret_cast<WPARAM>(client.Get()), 0);
+        ASSERT_TRUE(PumpUntil([&] { return client.Find(COPYDATA_START_DATA) != nullptr; }, kWaitMs));
+        const Received& start = *client.Find(COPYDATA_START_DATA);
+        EXPECT_EQ(start.bytes.size() % HALL_CIPHER_BLOCK, natural ? 4u : 0u) << start.bytes.size();
+
+        CHallTestApp app;
+        ASSERT_TRUE(app.ParseLaunchText("\"1|127.0.0.1|1|0|0|5001|0|1|0\""));
+        WritePrivateProfileStringA(KEY_SETTINGS_SECTION, KEY_MESSAGE, kTestMessageKeyHex, app.GetGameIniPath());
+        WritePrivateProfileStringA(KEY_SETTINGS_SECTION, KEY_HALL, kTestHallKeyHex, app.GetGameIniPath());
+        CString error;
+        ASSERT_TRUE(app.LoadKeys(error)) << error.GetString();
+        std::vector<uint8_t> plain;
+        ASSERT_TRUE(app.DecipherHallRecord(COPYDATA_START_DATA, start.bytes.data(),
+                                           static_cast<DWORD>(start.bytes.size()), plain));
+        ASSERT_TRUE(app.ApplyStartData(plain.data(), static_cast<int>(plain.size())));
+        EXPECT_EQ(app.GetSeatUserId(1), 5001);
+        EXPECT_STREQ(app.GetSeatName(0).GetString(), "他");
+        EXPECT_STREQ(app.GetLevelName(1).GetString(), "入门");
+        hall.Command("quit");
+        EXPECT_TRUE(hall.WaitForExit(kWaitMs));
+    }
 }
 
 // Start data held back: none before the delay, then they come; none at all with --no-start-data.

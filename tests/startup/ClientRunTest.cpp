@@ -81,6 +81,20 @@ TEST_F(ClientRun, EntersTheTableAndLeavesWhenClosed)
     EXPECT_EQ(DailyLog().find("did not stop"), std::string::npos) << DailyLog();
 }
 
+// A hall that passes the start data with their own length, not whole cipher blocks, gets its
+// client to the table just the same.
+TEST_F(ClientRun, StartDataOfTheirOwnLengthReachTheTable)
+{
+    StartServer();
+    StartHall("--natural-lengths");
+    const LogEvent sent = WaitHall("sent", "type", COPYDATA_START_DATA);
+    EXPECT_EQ(sent.Number("bytes") % HALL_CIPHER_BLOCK, 4);
+    EXPECT_EQ(sent.Number("ok"), 1);
+    EXPECT_EQ(WaitClient("entered").Number("chair"), 0);
+    PostMessageA(ClientFrame(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(WaitForClientExit().Number("code"), 0);
+}
+
 // While a game runs the user is asked first: Cancel keeps the client at the table, OK leaves.
 TEST_F(ClientRun, ClosingInAGameAsksFirst)
 {

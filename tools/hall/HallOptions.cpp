@@ -53,6 +53,10 @@ bool ParseHallOptions(int argc, const char* const* argv, HallOptions& options, s
             options.sendStartData = false;
             continue;
         }
+        if (name == "--natural-lengths") {
+            options.naturalLengths = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             error = "missing value after " + name;
             return false;

@@ -14,6 +14,8 @@
 //   --proxy HOST:PORT     the hall's settings name a SOCKS5 proxy
 //   --sign TEXT           the sign the hall answers with    --sign-delay MS   answer signs late
 //   --start-delay MS      send the start data late           --no-start-data   never send it
+//   --natural-lengths     enciphered records travel with their own length (the cipher text cut
+//                         there), not padded to whole blocks
 // Commands on standard input, one a line (see CTestHall::RunCommand).
 #include <cstdint>
 #include <string>
@@ -56,6 +58,7 @@ struct HallOptions {
     int signDelayMs = 0;
     int startDelayMs = 0;
     bool sendStartData = true;
+    bool naturalLengths = false;
 };
 
 bool ParseHallOptions(int argc, const char* const* argv, HallOptions& options, std::string& error);

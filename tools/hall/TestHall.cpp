@@ -245,7 +245,7 @@ void CTestHall::SendRecord(uint32_t type, const void* data, uint32_t length, boo
     if (encipher && length > 0) {
         payload.resize(HallCipherOutputSize(length));
         EncryptHallData(m_key, length, data, payload.data());
-        payload.resize(HallWholeBlocks(length));
+        payload.resize(m_options.naturalLengths ? length : HallWholeBlocks(length));
     }
     COPYDATASTRUCT record = {type, static_cast<DWORD>(payload.size()), payload.empty() ? nullptr : payload.data()};
     DWORD_PTR answer = 0;

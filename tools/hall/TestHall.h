@@ -40,7 +40,7 @@ private:
     void OnTimer(UINT_PTR id);
 
     // Sends one record to the client's main window (or to target); enciphered records travel
-    // as whole blocks. Logs the outcome.
+    // as whole blocks, or with the record's own length (--natural-lengths). Logs the outcome.
     void SendRecord(uint32_t type, const void* data, uint32_t length, bool encipher, HWND target = nullptr);
     void SendStartData();
     void SendUser(uint32_t type, int32_t userId);
