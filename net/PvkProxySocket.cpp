@@ -12,6 +12,7 @@ constexpr uint8_t kSocks4Granted = 90;
 constexpr uint8_t kSocks5Version = 5;
 constexpr uint8_t kSocks5LoginVersion = 1;
 constexpr uint8_t kCommandConnect = 1;
+constexpr uint8_t kCommandBind = 2;
 constexpr uint8_t kMethodNone = 0;
 constexpr uint8_t kMethodLogin = 2;
 constexpr uint8_t kMethodRefused = 0xFF;
@@ -128,7 +129,7 @@ BOOL CPvkProxySocket::Connect(const char* host, UINT port)
     m_targetPort = address.sin_port;
     m_targetAddress = 0;
     m_targetHost = host;
-    return StartProxyConnection();
+    return StartProxyConnection(PROXY_OP_CONNECT);
 }
 
 BOOL CPvkProxySocket::ConnectToAddress(const sockaddr_in& address)
@@ -138,16 +139,54 @@ BOOL CPvkProxySocket::ConnectToAddress(const sockaddr_in& address)
     m_targetHost.Empty();
     m_targetPort = address.sin_port;
     m_targetAddress = address.sin_addr.s_addr;
-    if (m_proxy.type != PROXY_TYPE_NONE) return StartProxyConnection();
+    if (m_proxy.type != PROXY_TYPE_NONE) return StartProxyConnection(PROXY_OP_CONNECT);
     m_step = 0;
     m_operation = PROXY_OP_CONNECT;
     return Started(CAsyncSocket::Connect(reinterpret_cast<const SOCKADDR*>(&address), sizeof address));
 }
 
-BOOL CPvkProxySocket::StartProxyConnection()
+BOOL CPvkProxySocket::BindViaProxy(const sockaddr_in& address)
+{
+    m_lastError = PROXY_ERR_NONE;
+    m_tunnelReady = FALSE;
+    if (m_proxy.type == PROXY_TYPE_NONE || m_proxy.type == PROXY_TYPE_HTTP) {
+        // Only a SOCKS proxy listens on the client's behalf.
+        m_lastError = m_proxy.type == PROXY_TYPE_NONE ? PROXY_ERR_CONNECT : PROXY_ERR_PROTOCOL;
+        WSASetLastError(WSAEINVAL);
+        return FALSE;
+    }
+    m_targetHost.Empty();
+    m_targetPort = 0;
+    m_targetAddress = address.sin_addr.s_addr;
+    return StartProxyConnection(PROXY_OP_LISTEN);
+}
+
+BOOL CPvkProxySocket::Listen()
+{
+    m_lastError = PROXY_ERR_NONE;
+    return m_proxy.type != PROXY_TYPE_NONE || CAsyncSocket::Listen(5);
+}
+
+BOOL CPvkProxySocket::Accept(CAsyncSocket& connected, SOCKADDR* address, int* length)
+{
+    if (m_proxy.type == PROXY_TYPE_NONE) return CAsyncSocket::Accept(connected, address, length);
+    if (!IsTunnelReady() || connected.m_hSocket != INVALID_SOCKET) {
+        WSASetLastError(WSAEINVAL);
+        return FALSE;
+    }
+    m_tunnelReady = FALSE;
+    const SOCKET handle = Detach();
+    if (connected.Attach(handle, kAllEvents)) return TRUE;
+    const int error = WSAGetLastError();
+    closesocket(handle);
+    WSASetLastError(error);
+    return FALSE;
+}
+
+BOOL CPvkProxySocket::StartProxyConnection(UINT operation)
 {
     m_step = 0;
-    m_operation = PROXY_OP_CONNECT;
+    m_operation = operation;
     return Started(CAsyncSocket::Connect(m_proxy.host, m_proxy.port));
 }
 
@@ -229,13 +268,14 @@ BOOL CPvkProxySocket::SendFirstMessage()
     case PROXY_TYPE_SOCKS4:
     case PROXY_TYPE_SOCKS4A: {
         // Version, command, port, address (0.0.0.1 when only the name is known), empty user id,
-        // and the name after it.
-        const ULONG address = m_targetAddress ? m_targetAddress : htonl(1);
-        message = {kSocks4Version, kCommandConnect};
+        // and the name after it. A bind always names the peer by its address.
+        const bool byName = !m_targetAddress && m_operation != PROXY_OP_LISTEN;
+        const ULONG address = byName ? htonl(1) : m_targetAddress;
+        message = {kSocks4Version, m_operation == PROXY_OP_LISTEN ? kCommandBind : kCommandConnect};
         Append(message, &m_targetPort, sizeof m_targetPort);
         Append(message, &address, sizeof address);
         message.push_back(0);
-        if (!m_targetAddress) Append(message, m_targetHost.GetString(), m_targetHost.GetLength() + 1);
+        if (byName) Append(message, m_targetHost.GetString(), m_targetHost.GetLength() + 1);
         return SendHandshake(message, 1, 8);
     }
     case PROXY_TYPE_SOCKS5:
@@ -272,8 +312,8 @@ BOOL CPvkProxySocket::SendFirstMessage()
 
 BOOL CPvkProxySocket::SendSocks5Request()
 {
-    std::vector<uint8_t> message = {kSocks5Version, kCommandConnect, 0};
-    if (m_targetAddress) {
+    std::vector<uint8_t> message = {kSocks5Version, m_operation == PROXY_OP_LISTEN ? kCommandBind : kCommandConnect, 0};
+    if (m_targetAddress || m_operation == PROXY_OP_LISTEN) {
         message.push_back(kAddressIPv4);
         Append(message, &m_targetAddress, sizeof m_targetAddress);
     } else {
@@ -390,11 +430,18 @@ void CPvkProxySocket::ReceiveHttpReply()
 void CPvkProxySocket::OnReplyComplete()
 {
     const std::vector<uint8_t>& reply = m_reply;
-    if (m_proxy.type != PROXY_TYPE_SOCKS5) {  // SOCKS4 and SOCKS4A: one 8-byte reply
-        if (reply[0] == 0 && reply[1] == kSocks4Granted)
-            Succeed();
-        else
+    if (m_proxy.type != PROXY_TYPE_SOCKS5) {  // SOCKS4 and SOCKS4A: 8-byte replies
+        if (reply[0] != 0 || reply[1] != kSocks4Granted) {
             Fail(PROXY_ERR_PROTOCOL);
+        } else if (m_operation == PROXY_OP_LISTEN && m_step == 1) {
+            u_short port;
+            ULONG address;
+            std::memcpy(&port, &reply[2], sizeof port);
+            std::memcpy(&address, &reply[4], sizeof address);
+            OnBound(address, port, 2, 8);
+        } else {
+            Succeed();
+        }
         return;
     }
     switch (m_step) {
@@ -408,26 +455,61 @@ void CPvkProxySocket::OnReplyComplete()
             SendSocks5Request();
         break;
     case 3:
-        if (reply.size() > kSocks5ReplyHead) {
-            Succeed();
-        } else if (reply[0] != kSocks5Version || reply[1] != 0) {
-            Fail(PROXY_ERR_PROTOCOL);
-        } else {
-            // The rest of the reply: the bound address as its type says, then the port.
-            size_t size;
-            switch (reply[3]) {
-            case kAddressIPv4: size = 4 + 4 + 2; break;
-            case kAddressName: size = 4 + 1 + reply[4] + 2; break;
-            case kAddressIPv6: size = 4 + 16 + 2; break;
-            default: Fail(PROXY_ERR_PROTOCOL); return;
-            }
-            m_reply.resize(size);
-        }
+    case 4:
+        OnSocks5Reply();
         break;
     default:
         Fail(PROXY_ERR_PROTOCOL);
         break;
     }
+}
+
+void CPvkProxySocket::OnSocks5Reply()
+{
+    const std::vector<uint8_t>& reply = m_reply;
+    if (reply.size() == kSocks5ReplyHead) {
+        if (reply[0] != kSocks5Version || reply[1] != 0) {
+            Fail(PROXY_ERR_PROTOCOL);
+            return;
+        }
+        // The rest of the reply: the bound address as its type says, then the port.
+        size_t size;
+        switch (reply[3]) {
+        case kAddressIPv4: size = 4 + 4 + 2; break;
+        case kAddressName: size = 4 + 1 + reply[4] + 2; break;
+        case kAddressIPv6: size = 4 + 16 + 2; break;
+        default: Fail(PROXY_ERR_PROTOCOL); return;
+        }
+        m_reply.resize(size);
+        return;
+    }
+    if (m_operation != PROXY_OP_LISTEN || m_step == 4) {
+        Succeed();
+        return;
+    }
+    // Where the proxy listens can only be told as an address.
+    if (reply[3] != kAddressIPv4) {
+        Fail(PROXY_ERR_PROTOCOL);
+        return;
+    }
+    ULONG address;
+    u_short port;
+    std::memcpy(&address, &reply[4], sizeof address);
+    std::memcpy(&port, &reply[8], sizeof port);
+    OnBound(address, port, 4, kSocks5ReplyHead);
+}
+
+void CPvkProxySocket::OnBound(ULONG address, u_short port, UINT nextStep, size_t replySize)
+{
+    m_step = nextStep;
+    ExpectReply(replySize);
+    if (address == 0) {
+        // A proxy that binds any address listens on the one it is reached at.
+        sockaddr_in proxy = {};
+        int size = sizeof proxy;
+        if (getpeername(m_hSocket, reinterpret_cast<SOCKADDR*>(&proxy), &size) == 0) address = proxy.sin_addr.s_addr;
+    }
+    OnProxyBound(address, port);
 }
 
 void CPvkProxySocket::OnSocks5MethodReply()
@@ -452,10 +534,15 @@ void CPvkProxySocket::OnSocks5MethodReply()
 
 void CPvkProxySocket::Succeed()
 {
+    const UINT operation = m_operation;
     ResetReplyBuffer();
     ResetState();
     m_tunnelReady = TRUE;
-    OnSend(0);
+    // A bind's tunnel is the connection the proxy accepted from the peer.
+    if (operation == PROXY_OP_LISTEN)
+        OnAccept(0);
+    else
+        OnSend(0);
 }
 
 void CPvkProxySocket::Fail(UINT error)
@@ -467,3 +554,5 @@ void CPvkProxySocket::Fail(UINT error)
 }
 
 void CPvkProxySocket::OnProxyError(UINT) {}
+
+void CPvkProxySocket::OnProxyBound(ULONG, u_short) {}

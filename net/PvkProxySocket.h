@@ -2,7 +2,9 @@
 // An asynchronous socket that reaches its target through a SOCKS4, SOCKS4A, SOCKS5 (RFC 1928,
 // login by RFC 1929) or HTTP CONNECT proxy. The handshake runs on the socket's own events; when
 // the tunnel stands, OnSend (0) tells the owner, and from then on Send and Receive carry the
-// owner's bytes.
+// owner's bytes. Through a SOCKS proxy it can also listen: the proxy binds a port for one
+// expected peer (OnProxyBound tells where), and the peer's connection to it (OnAccept (0)) is
+// the tunnel, which Accept hands to another socket.
 #include "platform/mfc/CAsyncSocket.h"
 #include "platform/mfc/CString.h"
 
@@ -18,6 +20,7 @@ constexpr UINT PROXY_TYPE_HTTP = 4;
 
 constexpr UINT PROXY_OP_NONE = 0;
 constexpr UINT PROXY_OP_CONNECT = 1;
+constexpr UINT PROXY_OP_LISTEN = 2;  // a bind through the proxy
 
 constexpr UINT PROXY_ERR_NONE = 0;
 constexpr UINT PROXY_ERR_CONNECT = 1;          // the connection cannot be started or fails
@@ -51,6 +54,15 @@ public:
     // cannot start (GetProxyError tells why); TRUE when OnSend (0) or an error will follow.
     virtual BOOL Connect(const char* host, UINT port);
     virtual BOOL ConnectToAddress(const sockaddr_in& address);
+    // With the proxy's connection: hands this socket's handle, the tunnel to the peer that
+    // connected, to connected (address untouched); this socket has none afterwards. Without a
+    // proxy, the system's accept.
+    BOOL Accept(CAsyncSocket& connected, SOCKADDR* address = nullptr, int* length = nullptr) override;
+    // Starts the connection to a SOCKS proxy that is to listen for the peer at address (port 0:
+    // any). FALSE when it cannot start, without a SOCKS proxy too (GetProxyError tells why).
+    virtual BOOL BindViaProxy(const sockaddr_in& address);
+    // Listens with a backlog of 5; through a proxy the proxy listens, and this only succeeds.
+    virtual BOOL Listen();
 
     // Refuse with WSAEWOULDBLOCK while the handshake runs.
     int Send(const void* data, int length, int flags = 0) override;
@@ -68,6 +80,8 @@ protected:
     void OnClose(int error) override;
     // A failed connection or handshake; the socket is already closed.
     virtual void OnProxyError(UINT operation);
+    // Where the proxy listens for the expected peer (both in network order).
+    virtual void OnProxyBound(ULONG address, u_short port);
 
 private:
     BOOL CheckTarget(const char* host);
@@ -76,7 +90,7 @@ private:
     BOOL HoldOwnerBytes();
     // Counts a connect call that returned result: started when it succeeded or is under way.
     BOOL Started(BOOL result);
-    BOOL StartProxyConnection();
+    BOOL StartProxyConnection(UINT operation);
     void ResetReplyBuffer();
     void ResetState();
     void ExpectReply(size_t size);
@@ -87,6 +101,10 @@ private:
     void ContinueHandshake();
     void OnReplyComplete();
     void OnSocks5MethodReply();
+    // The SOCKS5 request's reply: its head first, then the rest as its address type says.
+    void OnSocks5Reply();
+    // A bind's first reply: the next one tells that the peer connected.
+    void OnBound(ULONG address, u_short port, UINT nextStep, size_t replySize);
     // Sends one handshake message and, when it went out whole, expects a reply of replySize.
     BOOL SendHandshake(const std::vector<uint8_t>& message, UINT nextStep, size_t replySize);
     BOOL SendFirstMessage();

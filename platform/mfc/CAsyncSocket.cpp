@@ -72,6 +72,7 @@ private:
         switch (WSAGETSELECTEVENT(lParam)) {
         case FD_READ: socket->OnReceive(error); break;
         case FD_WRITE: socket->OnSend(error); break;
+        case FD_ACCEPT: socket->OnAccept(error); break;
         case FD_CONNECT: socket->OnConnect(error); break;
         case FD_CLOSE: socket->OnClose(error); break;
         default: break;
@@ -170,6 +171,38 @@ BOOL CAsyncSocket::Connect(const SOCKADDR* address, int length)
     return connect(m_hSocket, address, length) != SOCKET_ERROR;
 }
 
+BOOL CAsyncSocket::Bind(UINT port, const char* address)
+{
+    sockaddr_in local = {};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(static_cast<u_short>(port));
+    if (address && *address && !AfxResolveIPv4(address, local.sin_addr)) {
+        WSASetLastError(WSAEINVAL);
+        return FALSE;
+    }
+    return bind(m_hSocket, reinterpret_cast<const SOCKADDR*>(&local), sizeof local) != SOCKET_ERROR;
+}
+
+BOOL CAsyncSocket::Listen(int backlog)
+{
+    return listen(m_hSocket, backlog) != SOCKET_ERROR;
+}
+
+BOOL CAsyncSocket::Accept(CAsyncSocket& connected, SOCKADDR* address, int* length)
+{
+    if (connected.m_hSocket != INVALID_SOCKET) {
+        WSASetLastError(WSAEINVAL);
+        return FALSE;
+    }
+    const SOCKET handle = accept(m_hSocket, address, length);
+    if (handle == INVALID_SOCKET) return FALSE;
+    if (connected.Attach(handle, kAllEvents)) return TRUE;
+    const int error = WSAGetLastError();
+    closesocket(handle);
+    WSASetLastError(error);
+    return FALSE;
+}
+
 int CAsyncSocket::Send(const void* data, int length, int flags)
 {
     return send(m_hSocket, static_cast<const char*>(data), length, flags);
@@ -192,5 +225,6 @@ void CAsyncSocket::Close()
 
 void CAsyncSocket::OnReceive(int) {}
 void CAsyncSocket::OnSend(int) {}
+void CAsyncSocket::OnAccept(int) {}
 void CAsyncSocket::OnConnect(int) {}
 void CAsyncSocket::OnClose(int) {}

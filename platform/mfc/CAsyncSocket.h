@@ -29,6 +29,12 @@ public:
     // FALSE with WSAEWOULDBLOCK means it is under way and OnConnect tells the outcome.
     BOOL Connect(const char* host, UINT port);
     BOOL Connect(const SOCKADDR* address, int length);
+    // The local address: a dotted address (any when none) and a port (the system's choice for 0).
+    BOOL Bind(UINT port, const char* address = nullptr);
+    BOOL Listen(int backlog = 5);
+    // Takes a waiting connection into connected, which must hold no handle; it belongs to this
+    // thread and has every event selected. address, when given, receives the peer's address.
+    virtual BOOL Accept(CAsyncSocket& connected, SOCKADDR* address = nullptr, int* length = nullptr);
 
     virtual int Send(const void* data, int length, int flags = 0);
     virtual int Receive(void* data, int length, int flags = 0);
@@ -43,6 +49,7 @@ protected:
     friend class CAsyncSocketWindow;
     virtual void OnReceive(int error);
     virtual void OnSend(int error);
+    virtual void OnAccept(int error);
     virtual void OnConnect(int error);
     virtual void OnClose(int error);
 };

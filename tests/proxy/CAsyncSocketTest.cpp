@@ -31,6 +31,7 @@ protected:
         Note("connect");
     }
     void OnSend(int) override { Note("send"); }
+    void OnAccept(int) override { Note("accept"); }
     void OnReceive(int) override
     {
         Note("receive");
@@ -179,4 +180,48 @@ TEST(CAsyncSocket, NoticesQueuedForAClosedHandleNeverReachItsSuccessor)
     PumpFor(200);
     EXPECT_TRUE(successor->events.empty());
     EXPECT_FALSE(Saw(first, "receive") || Saw(first, "close"));
+}
+
+TEST(CAsyncSocket, ListensAndAcceptsAConnectionThatCarriesBytesBothWays)
+{
+    CRecordingSocket listener;
+    ASSERT_TRUE(listener.Create());
+    ASSERT_TRUE(listener.Bind(0, "127.0.0.1"));
+    ASSERT_TRUE(listener.Listen());
+    sockaddr_in local = {};
+    int size = sizeof local;
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<SOCKADDR*>(&local), &size), 0);
+    ASSERT_NE(local.sin_port, 0);
+
+    CRecordingSocket client;
+    ASSERT_TRUE(client.Create());
+    client.Connect("127.0.0.1", ntohs(local.sin_port));
+    ASSERT_TRUE(PumpUntil([&] { return Saw(listener, "accept"); }, 3000));
+    CRecordingSocket accepted;
+    sockaddr_in peer = {};
+    size = sizeof peer;
+    ASSERT_TRUE(listener.Accept(accepted, reinterpret_cast<SOCKADDR*>(&peer), &size));
+    EXPECT_EQ(peer.sin_addr.s_addr, htonl(INADDR_LOOPBACK));
+    ASSERT_TRUE(PumpUntil([&] { return Saw(client, "connect"); }, 3000));
+    EXPECT_EQ(client.Send("up", 2), 2);
+    EXPECT_TRUE(PumpUntil([&] { return accepted.received == "up"; }, 3000));
+    EXPECT_EQ(accepted.Send("down", 4), 4);
+    EXPECT_TRUE(PumpUntil([&] { return client.received == "down"; }, 3000));
+    EXPECT_FALSE(listener.otherThread || accepted.otherThread);
+
+    // The socket taking the connection must be empty.
+    CRecordingSocket second;
+    ASSERT_TRUE(second.Create());
+    second.Connect("127.0.0.1", ntohs(local.sin_port));
+    ASSERT_TRUE(PumpUntil([&] { return listener.events.size() >= 2; }, 3000));
+    EXPECT_FALSE(listener.Accept(accepted));
+    EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
+}
+
+TEST(CAsyncSocket, BindRefusesAnAddressThatIsNotThisMachines)
+{
+    CAsyncSocket socket;
+    ASSERT_TRUE(socket.Create());
+    EXPECT_FALSE(socket.Bind(0, "192.0.2.1"));
+    EXPECT_TRUE(socket.Bind(0, nullptr));
 }

@@ -91,3 +91,117 @@ TEST(ProxyConnectorReal, EveryKindConnectsThroughARealDaemonAndRefusalsFail)
         socket.Close();
     }
 }
+
+namespace {
+
+// Listens through the proxy: where the proxy bound, and when the peer came.
+class CListeningSocket : public CPvkProxySocket {
+public:
+    ULONG boundAddress = 0;
+    u_short boundPort = 0;  // network order
+    int accepts = 0;
+    int errors = 0;
+
+protected:
+    void OnProxyBound(ULONG address, u_short port) override
+    {
+        boundAddress = address;
+        boundPort = port;
+    }
+    void OnAccept(int error) override
+    {
+        if (!error) ++accepts;
+    }
+    void OnProxyError(UINT) override { ++errors; }
+};
+
+// The client's end of the accepted tunnel.
+class CTunnelEnd : public CAsyncSocket {
+public:
+    std::string received;
+
+protected:
+    void OnReceive(int) override
+    {
+        char chunk[64];
+        const int n = Receive(chunk, sizeof chunk);
+        if (n > 0) received.append(chunk, n);
+    }
+};
+
+struct BindCase {
+    const char* label;
+    UINT type;
+    const char* daemon;
+    const char* login;  // section of the login in the daemons' file, or nullptr
+    UINT error;         // PROXY_ERR_NONE: the daemon binds and the peer's bytes must pass
+};
+
+// tinyproxy speaks HTTP, which has no bind; microsocks refuses the SOCKS5 bind command.
+const BindCase kBindCases[] = {
+    {"dante, SOCKS4 bind", PROXY_TYPE_SOCKS4, "dante", nullptr, PROXY_ERR_NONE},
+    {"dante, SOCKS4A bind", PROXY_TYPE_SOCKS4A, "dante", nullptr, PROXY_ERR_NONE},
+    {"dante, SOCKS5 bind", PROXY_TYPE_SOCKS5, "dante", nullptr, PROXY_ERR_NONE},
+    {"dante, SOCKS5 bind with a login", PROXY_TYPE_SOCKS5, "dante_login", "socks_login", PROXY_ERR_NONE},
+    {"microsocks, which has no bind", PROXY_TYPE_SOCKS5, "microsocks", "micro_login", PROXY_ERR_PROTOCOL},
+};
+
+}  // namespace
+
+TEST(ProxyBindReal, APeerConnectsToWhereTheDaemonListensAndBytesPassBothWays)
+{
+    const CDaemons daemons;
+    ASSERT_TRUE(daemons.Known()) << "run through ctest, whose fixture starts the proxy daemons "
+                                    "and sets ZELK_PROXY_DAEMONS";
+    for (const BindCase& c : kBindCases) {
+        SCOPED_TRACE(c.label);
+        CListeningSocket listener;
+        const u_short proxyPort = daemons.Port(c.daemon);
+        if (c.login) {
+            listener.SetProxyWithLogin(c.type, "127.0.0.1", proxyPort, daemons.Text(c.login, "user").c_str(),
+                                       daemons.Text(c.login, "password").c_str());
+        } else {
+            listener.SetProxy(c.type, "127.0.0.1", proxyPort);
+        }
+        ASSERT_TRUE(listener.Create());
+        sockaddr_in expected = {};
+        expected.sin_family = AF_INET;
+        expected.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_TRUE(listener.BindViaProxy(expected));
+        EXPECT_TRUE(listener.Listen());
+        ASSERT_TRUE(PumpUntil([&] { return listener.boundPort != 0 || listener.errors > 0; }, 5000));
+        if (c.error != PROXY_ERR_NONE) {
+            EXPECT_EQ(listener.errors, 1);
+            EXPECT_EQ(listener.GetProxyError(), c.error);
+            EXPECT_EQ(listener.boundPort, 0);
+            EXPECT_EQ(listener.m_hSocket, INVALID_SOCKET);
+            continue;
+        }
+        ASSERT_EQ(listener.errors, 0) << "proxy error " << listener.GetProxyError();
+        EXPECT_EQ(listener.boundAddress, htonl(INADDR_LOOPBACK));
+        EXPECT_NE(listener.boundPort, proxyPort);
+        // Until the peer has come, the socket's bytes are the handshake's.
+        char byte;
+        EXPECT_EQ(listener.Send("x", 1), SOCKET_ERROR);
+        EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
+        EXPECT_EQ(listener.Receive(&byte, 1), SOCKET_ERROR);
+
+        const SOCKET peer = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in bound = {};
+        bound.sin_family = AF_INET;
+        bound.sin_addr.s_addr = listener.boundAddress;
+        bound.sin_port = listener.boundPort;
+        ASSERT_EQ(connect(peer, reinterpret_cast<const SOCKADDR*>(&bound), sizeof bound), 0);
+        ASSERT_TRUE(PumpUntil([&] { return listener.accepts > 0 || listener.errors > 0; }, 5000));
+        ASSERT_EQ(listener.accepts, 1) << "proxy error " << listener.GetProxyError();
+
+        CTunnelEnd end;
+        ASSERT_TRUE(listener.Accept(end));
+        EXPECT_EQ(listener.m_hSocket, INVALID_SOCKET);
+        EXPECT_NE(end.m_hSocket, INVALID_SOCKET);
+        EXPECT_EQ(end.Send("down", 4), 4);
+        EXPECT_EQ(RoundTrip(peer, "up through the proxy", 4), "down");
+        EXPECT_TRUE(PumpUntil([&] { return end.received == "up through the proxy"; }, 3000));
+        closesocket(peer);
+    }
+}
