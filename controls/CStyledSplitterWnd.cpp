@@ -38,3 +38,14 @@ void CStyledSplitterWnd::TileBitmap(CDC* pDC, HBITMAP hBitmap, const CRect& rect
     if (!hBitmap || !::GetObjectA(hBitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) return;
     ::TileBitmap(pDC->m_hDC, rect, hBitmap, 0);
 }
+
+void CStyledSplitterWnd::DrawBitmapAt(CDC* pDC, HBITMAP hBitmap, const CRect& rect)
+{
+    BITMAP info = {};
+    if (!hBitmap || !::GetObjectA(hBitmap, sizeof info, &info)) return;
+    CDC source;
+    if (!source.CreateCompatibleDC(pDC)) return;
+    HGDIOBJ old = source.SelectObject(hBitmap);
+    pDC->BitBlt(rect.left, rect.top, info.bmWidth, info.bmHeight, &source, 0, 0, SRCCOPY);
+    source.SelectObject(old);
+}

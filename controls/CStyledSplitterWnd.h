@@ -17,6 +17,8 @@ public:
     // Tiles the bitmap over the rectangle on a grid from the window's origin; nothing for a
     // bitmap without width or height.
     static void TileBitmap(CDC* pDC, HBITMAP hBitmap, const CRect& rect);
+    // Copies the whole bitmap to the rectangle's top-left corner.
+    static void DrawBitmapAt(CDC* pDC, HBITMAP hBitmap, const CRect& rect);
 
 private:
     int m_nBarStyle = 0;

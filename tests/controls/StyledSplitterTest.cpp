@@ -116,6 +116,23 @@ TEST(StyledSplitter, TilingSkipsABitmapWithoutSize)
     EXPECT_EQ(surface.At(5, 5), ToRgb(kUntouched));
 }
 
+TEST(StyledSplitter, ABitmapIsDrawnWholeAtTheCornerOfTheRectangle)
+{
+    CTestSurface surface(20, 20, kUntouched);
+    CDC* pDC = CDC::FromHandle(surface.Dc());
+    HBITMAP tile = MakeTile(100);
+    // The rectangle's size does not matter: the bitmap's does, from the top-left corner.
+    CStyledSplitterWnd::DrawBitmapAt(pDC, tile, CRect(5, 6, 7, 7));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(surface.At(5 + x, 6 + y), ToRgb(RGB(100 + x, y, 0))) << x << "," << y;
+    EXPECT_EQ(surface.At(4, 6), ToRgb(kUntouched));
+    EXPECT_EQ(surface.At(9, 6), ToRgb(kUntouched));
+    EXPECT_EQ(surface.At(5, 9), ToRgb(kUntouched));
+    ::DeleteObject(tile);
+    CStyledSplitterWnd::DrawBitmapAt(pDC, nullptr, CRect(0, 0, 20, 20));
+    EXPECT_EQ(surface.At(0, 0), ToRgb(kUntouched));
+}
+
 TEST(StyledSplitter, SkinnedBarsBetweenTwoPanesOnTheScreen)
 {
     HBITMAP vertical = MakeTile(100), horizontal = MakeTile(200);
