@@ -28,8 +28,25 @@ BOOL CSplitterWnd::CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dw
     if (nRows < 1 || nCols < 1 || nRows > 16 || nCols > 16) return FALSE;
     m_rows.assign(static_cast<size_t>(nRows), CRowColInfo());
     m_cols.assign(static_cast<size_t>(nCols), CRowColInfo());
-    return CreateEx(0, AfxWndClassName(), nullptr, dwStyle | WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), pParentWnd,
-                    nID);
+    // The scroll bar styles ask for shared scroll bars, not for the splitter's own.
+    m_bHasHScroll = (dwStyle & WS_HSCROLL) != 0;
+    m_bHasVScroll = (dwStyle & WS_VSCROLL) != 0;
+    dwStyle &= ~static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL);
+    if (!CreateEx(0, AfxWndClassName(), nullptr, dwStyle | WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), pParentWnd,
+                  nID))
+        return FALSE;
+    auto scrollBar = [this](DWORD style, UINT id) {
+        return ::CreateWindowExA(0, "SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, m_hWnd,
+                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr,
+                                 nullptr) != nullptr;
+    };
+    bool made = true;
+    for (int col = 0; m_bHasHScroll && col < nCols; ++col) made = made && scrollBar(SBS_HORZ, AFX_IDW_HSCROLL_FIRST + col);
+    for (int row = 0; m_bHasVScroll && row < nRows; ++row) made = made && scrollBar(SBS_VERT, AFX_IDW_VSCROLL_FIRST + row);
+    // Where both meet, a box that only fills the corner.
+    if (m_bHasHScroll && m_bHasVScroll) made = made && scrollBar(SBS_SIZEBOX | WS_DISABLED, AFX_IDW_SIZE_BOX);
+    if (!made) DestroyWindow();
+    return made;
 }
 
 BOOL CSplitterWnd::CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext)
@@ -109,6 +126,8 @@ CRect CSplitterWnd::GetInsideRect() const
     CRect inside;
     GetClientRect(&inside);
     inside.DeflateRect(m_cxBorder, m_cyBorder);
+    if (m_bHasVScroll) inside.right -= ::GetSystemMetrics(SM_CXVSCROLL);
+    if (m_bHasHScroll) inside.bottom -= ::GetSystemMetrics(SM_CYHSCROLL);
     return inside;
 }
 
@@ -123,7 +142,31 @@ void CSplitterWnd::RecalcLayout()
 
 void CSplitterWnd::PlacePanes(const CRect& inside)
 {
-    HDWP hDwp = ::BeginDeferWindowPos(GetRowCount() * GetColumnCount());
+    HDWP hDwp = ::BeginDeferWindowPos(GetRowCount() * GetColumnCount() + GetRowCount() + GetColumnCount() + 1);
+    auto move = [this, &hDwp](HWND hWnd, const CRect& rect) {
+        CRect now;
+        ::GetWindowRect(hWnd, &now);
+        ScreenToClient(&now);
+        if (!(now == rect) && hDwp)
+            hDwp = ::DeferWindowPos(hDwp, hWnd, nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                                    SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    // The shared scroll bars line up with their column or row, outside the inside rectangle.
+    const int cxScroll = ::GetSystemMetrics(SM_CXVSCROLL), cyScroll = ::GetSystemMetrics(SM_CYHSCROLL);
+    for (int col = 0, x = inside.left; m_bHasHScroll && col < GetColumnCount(); ++col) {
+        const int cx = m_cols[static_cast<size_t>(col)].nCurSize;
+        if (HWND hBar = ::GetDlgItem(m_hWnd, static_cast<int>(AFX_IDW_HSCROLL_FIRST) + col))
+            move(hBar, CRect(x, inside.bottom, x + cx, inside.bottom + cyScroll));
+        x += cx + m_cxSplitterGap;
+    }
+    for (int row = 0, y = inside.top; m_bHasVScroll && row < GetRowCount(); ++row) {
+        const int cy = m_rows[static_cast<size_t>(row)].nCurSize;
+        if (HWND hBar = ::GetDlgItem(m_hWnd, static_cast<int>(AFX_IDW_VSCROLL_FIRST) + row))
+            move(hBar, CRect(inside.right, y, inside.right + cxScroll, y + cy));
+        y += cy + m_cySplitterGap;
+    }
+    if (HWND hBox = ::GetDlgItem(m_hWnd, static_cast<int>(AFX_IDW_SIZE_BOX)))
+        move(hBox, CRect(inside.right, inside.bottom, inside.right + cxScroll, inside.bottom + cyScroll));
     int y = inside.top;
     for (int row = 0; row < GetRowCount(); ++row) {
         const int cy = m_rows[static_cast<size_t>(row)].nCurSize;
@@ -135,12 +178,7 @@ void CSplitterWnd::PlacePanes(const CRect& inside)
                 if ((::GetWindowLongA(hPane, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) ||
                     dynamic_cast<CSplitterWnd*>(FromHandlePermanent(hPane)))
                     cell.InflateRect(kBorder, kBorder);
-                CRect now;
-                ::GetWindowRect(hPane, &now);
-                ScreenToClient(&now);
-                if (!(now == cell) && hDwp)
-                    hDwp = ::DeferWindowPos(hDwp, hPane, nullptr, cell.left, cell.top, cell.Width(), cell.Height(),
-                                            SWP_NOZORDER | SWP_NOACTIVATE);
+                move(hPane, cell);
             }
             x += cx + m_cxSplitterGap;
         }

@@ -2,12 +2,18 @@
 // A static splitter: panes in rows and columns (views or nested splitters) separated by bars
 // that the user drags. A derived splitter changes the bar sizes (the m_c... members), draws the
 // bars and the border in OnDrawSplitter, lays out in RecalcLayout, and fixes bars by answering
-// noHit from HitTest.
+// noHit from HitTest. Created with WS_HSCROLL or WS_VSCROLL, the splitter has shared scroll bars:
+// one under each column, one right of each row, and a size box where they meet.
 #include <vector>
 
 #include "platform/mfc/CWnd.h"
 
 struct CCreateContext;
+
+// Child ids of the shared scroll bars: the first column's or row's bar, and the size box.
+constexpr UINT AFX_IDW_HSCROLL_FIRST = 0xEA00;
+constexpr UINT AFX_IDW_VSCROLL_FIRST = 0xEA10;
+constexpr UINT AFX_IDW_SIZE_BOX = 0xEA20;
 
 class CSplitterWnd : public CWnd {
     DECLARE_DYNAMIC(CSplitterWnd)
@@ -47,10 +53,10 @@ protected:
     // Sizes of the rows or columns over nSize pixels with gaps of nSizeSplitter: every one but
     // the last at its ideal size, the last the rest; what does not fit gets 0.
     static void LayoutRowCol(std::vector<CRowColInfo>& info, int nSize, int nSizeSplitter);
-    // The client area less the border.
+    // The client area less the border and the shared scroll bars.
     CRect GetInsideRect() const;
-    // Moves the panes to their cells; panes with a client edge and nested splitters get one
-    // pixel more on every side.
+    // Moves the shared scroll bars, then the panes to their cells, in one batch; panes with a
+    // client edge and nested splitters get one pixel more on every side.
     void PlacePanes(const CRect& inside);
     void DrawAllSplitBars(CDC* pDC);
     // The bar after column c or row r.
@@ -63,6 +69,7 @@ protected:
     int m_cxBorder = 2, m_cyBorder = 2;              // frame around the panes
     int m_cxBorderShare = 0, m_cyBorderShare = 0;    // overlap of bars and border
     std::vector<CRowColInfo> m_rows, m_cols;
+    bool m_bHasHScroll = false, m_bHasVScroll = false;  // shared scroll bars
     int m_htTrack = noHit;                           // the bar being dragged
     CPoint m_ptTrackOffset;                          // the grip's offset inside the bar
 

@@ -141,3 +141,58 @@ TEST(Splitter, LayoutOfRowsAndColumns)
     EXPECT_EQ(cur, 200 - 50 - 5 - 0 - 5);
     EXPECT_FALSE(splitter.CreateView(3, 0, RUNTIME_CLASS(CPaneView), CSize(1, 1), nullptr));
 }
+
+TEST(Splitter, SharedScrollBarsLineUpWithTheColumnsAndRows)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr));
+    const struct {
+        DWORD style;
+        bool horizontal, vertical;
+    } rows[] = {
+        {WS_HSCROLL | WS_VSCROLL, true, true},
+        {WS_HSCROLL, true, false},
+        {WS_VSCROLL, false, true},
+        {0, false, false},
+    };
+    const int cx = ::GetSystemMetrics(SM_CXVSCROLL), cy = ::GetSystemMetrics(SM_CYHSCROLL);
+    for (const auto& row : rows) {
+        CCountingSplitter splitter;
+        ASSERT_TRUE(splitter.CreateStatic(&parent, 1, 2, WS_CHILD | WS_VISIBLE | row.style));
+        ASSERT_TRUE(splitter.CreateView(0, 0, RUNTIME_CLASS(CPaneView), CSize(100, 0), nullptr));
+        ASSERT_TRUE(splitter.CreateView(0, 1, RUNTIME_CLASS(CPaneView), CSize(0, 0), nullptr));
+        splitter.MoveWindow(0, 0, 302, 202);
+        // The splitter has no scroll bars of its own; the panes give up the bars' room.
+        EXPECT_FALSE(splitter.GetStyle() & (WS_HSCROLL | WS_VSCROLL)) << row.style;
+        const int width = 300 - (row.vertical ? cx : 0), height = 200 - (row.horizontal ? cy : 0);
+        int cur = 0, min = 0;
+        splitter.GetColumnInfo(1, cur, min);
+        EXPECT_EQ(cur, width - 100 - 5) << row.style;
+        splitter.GetRowInfo(0, cur, min);
+        EXPECT_EQ(cur, height) << row.style;
+
+        CWnd* pFirst = splitter.GetDlgItem(AFX_IDW_HSCROLL_FIRST);
+        CWnd* pSecond = splitter.GetDlgItem(AFX_IDW_HSCROLL_FIRST + 1);
+        CWnd* pRight = splitter.GetDlgItem(AFX_IDW_VSCROLL_FIRST);
+        CWnd* pBox = splitter.GetDlgItem(AFX_IDW_SIZE_BOX);
+        EXPECT_EQ(pFirst != nullptr, row.horizontal) << row.style;
+        EXPECT_EQ(pSecond != nullptr, row.horizontal) << row.style;
+        EXPECT_EQ(pRight != nullptr, row.vertical) << row.style;
+        EXPECT_EQ(pBox != nullptr, row.horizontal && row.vertical) << row.style;
+        // Under each column, right of the row, and the box in the corner.
+        if (pFirst) {
+            EXPECT_EQ(RectIn(splitter, pFirst), CRect(1, 1 + height, 101, 1 + height + cy));
+        }
+        if (pSecond) {
+            EXPECT_EQ(RectIn(splitter, pSecond), CRect(106, 1 + height, 1 + width, 1 + height + cy));
+        }
+        if (pRight) {
+            EXPECT_EQ(RectIn(splitter, pRight), CRect(1 + width, 1, 1 + width + cx, 1 + height));
+        }
+        if (pBox) {
+            EXPECT_EQ(RectIn(splitter, pBox), CRect(1 + width, 1 + height, 1 + width + cx, 1 + height + cy));
+        }
+        splitter.DestroyWindow();
+    }
+    parent.DestroyWindow();
+}
