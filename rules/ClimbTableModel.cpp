@@ -317,12 +317,12 @@ int CClimbTableModel::GetRunStartRank(const RankCountTable& ranks, int size) con
     return shift < 0 ? shift : GetLowestRank(ranks);
 }
 
-int CClimbTableModel::IsRunOf(const CardCountTable& table, int groups, int size) const
+bool CClimbTableModel::IsRunOf(const CardCountTable& table, int groups, int size) const
 {
     RankCountTable ranks{};
     MakeRankTable(table, ranks);
     int shift = 0;
-    return IsGroupRun(ranks, groups, size, shift) ? 1 : 0;
+    return IsGroupRun(ranks, groups, size, shift);
 }
 
 int CClimbTableModel::CompareValues(int a, int b)

@@ -144,8 +144,8 @@ public:
     bool CheckRunRules(const RankCountTable& ranks, int groups, int size, bool fromOne) const;
     bool FindConsecutive(const RankCountTable& ranks, int groups, int size, int start) const;
     int GetRunStartRank(const RankCountTable& ranks, int size) const;
-    // The cards of a count table form a run of groups values of size cards each: 1, else 0.
-    virtual int IsRunOf(const CardCountTable& table, int groups, int size) const;
+    // The cards of a count table form a run of groups values of size cards each.
+    virtual bool IsRunOf(const CardCountTable& table, int groups, int size) const;
 
     // Natural describers, on a count table of the play: on a match they write the bit and the
     // play value and answer the bit; otherwise they answer 0 and write nothing. They never

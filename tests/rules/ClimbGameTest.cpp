@@ -261,3 +261,54 @@ TEST(ClimbGame, WholeGamesPlayToTheEnd)
     EXPECT_GT(ledAfterOut, 0);
     EXPECT_GT(bombs, 0);
 }
+
+TEST(ClimbGame, RunsOfCountTablesLastThrowAndTheTurnClock)
+{
+    auto table = StartedClimbTable(31);
+    struct RunRow {
+        std::vector<int> values;
+        int groups, size;
+        bool run;
+    };
+    const RunRow runs[] = {
+        {{5, 6, 7}, 3, 1, true},  {{5, 5, 6, 6}, 2, 2, true}, {{5, 7}, 2, 1, false},
+        {{5, 5, 6}, 2, 2, false}, {{12, 13}, 2, 1, false},    {{5, 6, 7}, 2, 1, false},
+    };
+    for (const RunRow& row : runs) {
+        SCOPED_TRACE(::testing::PrintToString(row.values));
+        CardCountTable counts{};
+        const auto list = Cards(row.values);
+        table->MakeCountTable(list.data(), HAND_SLOTS, counts);
+        EXPECT_EQ(table->IsRunOf(counts, row.groups, row.size), row.run);
+    }
+
+    // The last throw goes, the count of throws since the table was cleared stays.
+    const int chair = table->GetCurrentChair();
+    ASSERT_TRUE(PlayThrow(*table, chair, Throw({table->HandList(chair)[0]})));
+    TableSnapshot snapshot{};
+    ASSERT_EQ(table->GetSnapshot(&snapshot, sizeof snapshot, chair, true), 1);
+    EXPECT_EQ(snapshot.TableChair, chair);
+    EXPECT_EQ(snapshot.ThrowsSinceClear, 1);
+    EXPECT_EQ(table->ClearLastThrow(), 1);
+    table->GetSnapshot(&snapshot, sizeof snapshot, chair, true);
+    EXPECT_EQ(snapshot.TableChair, -1);
+    EXPECT_EQ(snapshot.TableCards[0], NO_CARD);
+    EXPECT_EQ(snapshot.ThrowsSinceClear, 1);
+    EXPECT_EQ(table->ClearTable(), 1);
+    table->GetSnapshot(&snapshot, sizeof snapshot, chair, true);
+    EXPECT_EQ(snapshot.ThrowsSinceClear, 0);
+
+    // 20 seconds a turn and 2 more.
+    table->RestartTurnTimer();
+    table->Advance(22000);
+    EXPECT_FALSE(table->IsThrowTimedOut(chair));
+    table->Advance(1);
+    EXPECT_TRUE(table->IsThrowTimedOut(chair));
+    // This game's owner may time a chair out at once.
+    auto game = StartedTable(31);
+    game->RestartTurnTimer();
+    EXPECT_FALSE(game->IsThrowTimedOut(1));
+    game->SetChairFlagWord(1, 1);
+    EXPECT_TRUE(game->IsThrowTimedOut(1));
+    EXPECT_FALSE(game->IsThrowTimedOut(0));
+}
