@@ -33,18 +33,11 @@ BOOL CBassMixer::Init(int device, DWORD freq)
     m_rate = freq;
     m_wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     if (!m_wake) return FALSE;
-    if (device != BASS_DEVICE_NO_SOUND) {
-        WAVEFORMATEX format = {WAVE_FORMAT_PCM, 2, freq, freq * 4, 4, 16, 0};
-        UINT id = device == BASS_DEVICE_DEFAULT ? WAVE_MAPPER : UINT(device - 1);
-        if (waveOutOpen(&m_waveOut, id, &format, DWORD_PTR(m_wake), 0, CALLBACK_EVENT) != MMSYSERR_NOERROR)
-            m_waveOut = nullptr;  // no such device: the mixer runs on its own clock
-    }
+    m_device = device;
     m_quit = false;
     m_started = true;
     m_thread = CreateThread(nullptr, 0, ThreadMain, this, 0, nullptr);
     if (!m_thread) {
-        if (m_waveOut) waveOutClose(m_waveOut);
-        m_waveOut = nullptr;
         CloseHandle(m_wake);
         m_wake = nullptr;
         return FALSE;
@@ -186,8 +179,24 @@ DWORD WINAPI CBassMixer::ThreadMain(LPVOID self)
     return 0;
 }
 
+// Opening the device finds and starts the system's audio driver, which takes long: the mixer's
+// thread does it, so that the program that starts the library does not wait for it.
+void CBassMixer::OpenDevice()
+{
+    if (m_device == BASS_DEVICE_NO_SOUND) return;
+    WAVEFORMATEX format = {WAVE_FORMAT_PCM, 2, m_rate, m_rate * 4, 4, 16, 0};
+    const UINT id = m_device == BASS_DEVICE_DEFAULT ? WAVE_MAPPER : UINT(m_device - 1);
+    HWAVEOUT waveOut = nullptr;
+    // No such device: the mixer runs on its own clock.
+    if (waveOutOpen(&waveOut, id, &format, DWORD_PTR(m_wake), 0, CALLBACK_EVENT) != MMSYSERR_NOERROR) return;
+    std::lock_guard lock(m_lock);
+    m_waveOut = waveOut;
+    if (!m_started) waveOutPause(m_waveOut);
+}
+
 void CBassMixer::Run()
 {
+    OpenDevice();
     const size_t frames = m_rate * BLOCK_MS / 1000;
     std::vector<int16_t> buffers[BLOCKS];
     WAVEHDR headers[BLOCKS] = {};

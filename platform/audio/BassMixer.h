@@ -1,7 +1,8 @@
 #pragma once
 // The audio library's engine: samples held as 16-bit stereo frames, each with a fixed number of
-// playback channels, mixed by one thread into the system's wave output. Without a usable output
-// device the mixer keeps time on its own, so playback starts and ends as it would with sound.
+// playback channels, mixed by one thread into the system's wave output, which that thread opens.
+// Without a usable output device the mixer keeps time on its own, so playback starts and ends as
+// it would with sound.
 #include "platform/audio/BassApi.h"
 
 #include <mmsystem.h>
@@ -40,6 +41,7 @@ private:
     CBassMixer();
     ~CBassMixer();
     static DWORD WINAPI ThreadMain(LPVOID self);
+    void OpenDevice();
     void Run();
     void MixBlock(int16_t* out, size_t frames);
     Sample* FindSample(HSAMPLE handle);
@@ -50,7 +52,8 @@ private:
     bool m_started = false;
     bool m_quit = false;
     DWORD m_rate = 44100;
-    HWAVEOUT m_waveOut = nullptr;  // none: the mixer runs without a device
+    int m_device = BASS_DEVICE_DEFAULT;
+    HWAVEOUT m_waveOut = nullptr;  // none: the mixer runs without a device; set by the mixer's thread
     HANDLE m_wake = nullptr;       // set by the device when a block is done, and to end the thread
     HANDLE m_thread = nullptr;
     std::map<HSAMPLE, Sample> m_samples;
