@@ -1,6 +1,9 @@
 #include "net/PvkCodec.h"
 
+#include <windows.h>
+
 #include <cstring>
+#include <vector>
 
 #include "net/PvkByteBuffer.h"
 #include "net/PvkRequest.h"
@@ -148,4 +151,35 @@ bool CPvkCodec::CipherLayer(CPvkByteBuffer& buffer, uint32_t flags)
     if (out.Append(payload, head.n) != head.n && head.n) return false;
     buffer.Swap(out);
     return true;
+}
+
+bool CPvkCodec::TransformFile(const char* inputPath, const char* outputPath, uint32_t chunkSize, uint32_t flags)
+{
+    const HANDLE input = CreateFileA(inputPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (input == INVALID_HANDLE_VALUE) return false;
+    const HANDLE output = CreateFileA(outputPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (output == INVALID_HANDLE_VALUE) {
+        CloseHandle(input);
+        return false;
+    }
+    bool ok = chunkSize > 0;
+    std::vector<uint8_t> chunk(ok ? chunkSize : 0);
+    CPvkByteBuffer buffer;
+    while (ok) {
+        DWORD got = 0;
+        if (!ReadFile(input, chunk.data(), chunkSize, &got, nullptr)) {
+            ok = false;
+        } else if (got == 0) {
+            break;
+        } else {
+            buffer.Reset();
+            DWORD written = 0;
+            ok = buffer.Append(chunk.data(), got) == got && CipherLayer(buffer, flags) &&
+                 WriteFile(output, buffer.GetData(), buffer.GetSize(), &written, nullptr) && written == buffer.GetSize();
+        }
+    }
+    CloseHandle(output);
+    CloseHandle(input);
+    return ok;
 }

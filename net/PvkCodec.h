@@ -26,6 +26,12 @@ public:
     // a head that does not match the bytes after it.
     virtual bool CompressLayer(CPvkByteBuffer& buffer, uint32_t flags);
     virtual bool CipherLayer(CPvkByteBuffer& buffer, uint32_t flags);
+    // Passes the input file, chunk by chunk of chunkSize bytes, through the cipher layer in the
+    // direction of flags and writes each whole result to the output file, which it creates (the
+    // input may be read by others meanwhile, not written). False when either file cannot be
+    // opened, a chunk cannot be read, transformed or written, or chunkSize is 0. A decode must
+    // be given the size of the encoded chunks.
+    virtual bool TransformFile(const char* inputPath, const char* outputPath, uint32_t chunkSize, uint32_t flags);
 
 private:
     const uint8_t* m_key;

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <windows.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <random>
+#include <string>
 
 #include "WireTestSupport.h"
 
@@ -181,6 +185,78 @@ TEST(PvkCodec, CompressionRoundTripAndFallBackForNothingToCompress)
     CPvkByteBuffer empty;
     ASSERT_TRUE(codec.CompressLayer(empty, PVK_ENCODE));
     EXPECT_EQ(ToBytes(empty), Layer(0, 0, 0, {}));
+}
+
+namespace {
+
+// A file in the temporary folder, removed with the object.
+class TempFile {
+public:
+    explicit TempFile(const char* name)
+    {
+        char folder[MAX_PATH];
+        GetTempPathA(sizeof folder, folder);
+        path = std::string(folder) + "pvk-" + std::to_string(GetCurrentProcessId()) + "-" + name;
+    }
+    ~TempFile() { DeleteFileA(path.c_str()); }
+    bool Write(const Bytes& bytes) const
+    {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file) return false;
+        const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        return std::fclose(file) == 0 && whole;
+    }
+    Bytes Read() const
+    {
+        Bytes bytes;
+        FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file) return bytes;
+        for (int c; (c = std::fgetc(file)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
+        std::fclose(file);
+        return bytes;
+    }
+    bool Exists() const { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+    std::string path;
+};
+
+}  // namespace
+
+TEST(PvkCodec, TransformFileEnciphersEachChunkAsALayerAndBack)
+{
+    const Bytes plain = Pattern(160);  // two chunks of 64 and one of 32
+    TempFile input("plain.bin"), encoded("encoded.bin"), decoded("decoded.bin");
+    ASSERT_TRUE(input.Write(plain));
+    CPvkCodec codec(kTestKey, 128, PVK_CIPHER_AES, 0);
+    ASSERT_TRUE(codec.TransformFile(input.path.c_str(), encoded.path.c_str(), 64, PVK_CIPHER_AES | PVK_ENCODE));
+    // Each chunk is a cipher layer of its own: a head and the chunk enciphered with its completion.
+    Bytes expected;
+    for (size_t offset = 0; offset < plain.size(); offset += 64) {
+        const Bytes chunk(plain.begin() + offset, plain.begin() + std::min(offset + 64, plain.size()));
+        const Bytes cipher = Encrypted(chunk);
+        const Bytes layer = Layer(PVK_CIPHER_AES, static_cast<uint32_t>(chunk.size()),
+                                  static_cast<uint32_t>(cipher.size()), cipher);
+        expected.insert(expected.end(), layer.begin(), layer.end());
+    }
+    EXPECT_EQ(encoded.Read(), expected);
+    EXPECT_EQ(expected.size(), 100u + 100u + 68u);
+
+    // Back, given the size of the full encoded chunks; the last one is shorter.
+    ASSERT_TRUE(codec.TransformFile(encoded.path.c_str(), decoded.path.c_str(), 100, PVK_CIPHER_AES | PVK_DECODE));
+    EXPECT_EQ(decoded.Read(), plain);
+    // A chunk size that cuts the layers: the first chunk fails, and so does the call.
+    EXPECT_FALSE(codec.TransformFile(encoded.path.c_str(), decoded.path.c_str(), 64, PVK_CIPHER_AES | PVK_DECODE));
+    EXPECT_FALSE(codec.TransformFile(input.path.c_str(), decoded.path.c_str(), 0, PVK_CIPHER_AES | PVK_ENCODE));
+
+    // An input that is not there: nothing is created.
+    TempFile missing("missing.bin"), never("never.bin");
+    EXPECT_FALSE(codec.TransformFile(missing.path.c_str(), never.path.c_str(), 64, PVK_CIPHER_AES | PVK_ENCODE));
+    EXPECT_FALSE(never.Exists());
+    // An input that another holds open for writing may not be read.
+    const HANDLE writer = CreateFileA(input.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(codec.TransformFile(input.path.c_str(), never.path.c_str(), 64, PVK_CIPHER_AES | PVK_ENCODE));
+    CloseHandle(writer);
 }
 
 TEST(PvkCompressor, OurSyncFlushedStreamReadsWithAStandardInflater)
