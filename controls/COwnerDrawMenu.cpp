@@ -181,7 +181,7 @@ void COwnerDrawMenu::AdoptItems()
     for (int i = 0; i < count; ++i) {
         MENUITEMINFOW info = {};
         info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING | MIIM_STATE;
         if (!::GetMenuItemInfoW(m_hMenu, static_cast<UINT>(i), TRUE, &info)) continue;
         std::wstring text(info.cch + 1, L'\0');  // the caption's length is known now
         info.dwTypeData = text.data();
@@ -191,7 +191,7 @@ void COwnerDrawMenu::AdoptItems()
         auto item = std::make_unique<MenuItemData>();
         if (!(info.fType & MFT_SEPARATOR)) item->text = text;
         item->nFlags = MF_OWNERDRAW | MF_BYPOSITION | (info.hSubMenu ? MF_POPUP : 0u) |
-                       ((info.fType & MFT_SEPARATOR) ? MF_SEPARATOR : 0u);
+                       ((info.fType & MFT_SEPARATOR) ? MF_SEPARATOR : 0u) | (info.fState & (MFS_GRAYED | MFS_CHECKED));
         item->nCommand = info.hSubMenu ? reinterpret_cast<UINT_PTR>(info.hSubMenu) : info.wID;
         // The item keeps its state and sub-menu; only its type and data change.
         info.fMask = MIIM_FTYPE | MIIM_DATA;

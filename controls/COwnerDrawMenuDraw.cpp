@@ -90,7 +90,7 @@ void COwnerDrawMenu::MeasureItem(LPMEASUREITEMSTRUCT lpMIS)
         lpMIS->itemHeight = static_cast<UINT>(::GetSystemMetrics(SM_CYMENU) / 2);
         return;
     }
-    CMenuTextDC dc;
+    CMenuTextDC dc(IsShell4OrLater());  // older systems draw menus in the context's own font
     lpMIS->itemWidth = static_cast<UINT>(dc.Extent(item->text) + 2 * m_nIconWidth + 1);
     lpMIS->itemHeight = static_cast<UINT>(std::max(::GetSystemMetrics(SM_CYMENU), m_nIconHeight + 4));
 }

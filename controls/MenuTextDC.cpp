@@ -1,16 +1,16 @@
 #include "controls/MenuTextDC.h"
 
-CMenuTextDC::CMenuTextDC()
+CMenuTextDC::CMenuTextDC(bool bGuiFont)
 {
     CWnd* pMain = AfxGetMainWnd();
     m_hWnd = pMain && pMain->IsWindow() ? pMain->m_hWnd : nullptr;  // null: the screen
     m_hDC = ::GetDC(m_hWnd);
-    m_hOldFont = ::SelectObject(m_hDC, ::GetStockObject(DEFAULT_GUI_FONT));
+    m_hOldFont = bGuiFont ? ::SelectObject(m_hDC, ::GetStockObject(DEFAULT_GUI_FONT)) : nullptr;
 }
 
 CMenuTextDC::~CMenuTextDC()
 {
-    ::SelectObject(m_hDC, m_hOldFont);
+    if (m_hOldFont) ::SelectObject(m_hDC, m_hOldFont);
     ::ReleaseDC(m_hWnd, m_hDC);
 }
 

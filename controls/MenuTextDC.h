@@ -1,13 +1,13 @@
 #pragma once
 // The device context menu texts are measured on: the main window's, or the screen's while there
-// is no main window yet, with the default GUI font selected. For one scope.
+// is no main window yet, with the default GUI font selected (or in its own font). For one scope.
 #include "platform/mfc/afxwin.h"
 
 #include <string>
 
 class CMenuTextDC {
 public:
-    CMenuTextDC();
+    explicit CMenuTextDC(bool bGuiFont = true);
     ~CMenuTextDC();
     CMenuTextDC(const CMenuTextDC&) = delete;
     CMenuTextDC& operator=(const CMenuTextDC&) = delete;

@@ -44,13 +44,13 @@ protected:
     {
         (Distinct() ? COwnerDrawMenu::FlatIfMenuColorDiffers : COwnerDrawMenu::FlatIfMenuColorMatches) = flat ? 1 : 0;
     }
-    // What the menu draws for the item in the state, on a 200 x 20 surface.
-    static std::unique_ptr<CTestSurface> Draw(COwnerDrawMenu& menu, int position, UINT state)
+    // What the menu draws for the item in the state, on a surface 200 wide.
+    static std::unique_ptr<CTestSurface> Draw(COwnerDrawMenu& menu, int position, UINT state, int height = 20)
     {
-        auto surface = std::make_unique<CTestSurface>(200, 20, RGB(1, 2, 3));
+        auto surface = std::make_unique<CTestSurface>(200, height, RGB(1, 2, 3));
         const MenuItemData* item = menu.GetRecord(position);
         DRAWITEMSTRUCT dis = {ODT_MENU, 0, static_cast<UINT>(item->nCommand), ODA_DRAWENTIRE, state,
-                              reinterpret_cast<HWND>(menu.m_hMenu), surface->Dc(), {0, 0, 200, 20},
+                              reinterpret_cast<HWND>(menu.m_hMenu), surface->Dc(), {0, 0, 200, height},
                               reinterpret_cast<ULONG_PTR>(item)};
         menu.DrawItem(&dis);
         return surface;
@@ -394,6 +394,14 @@ TEST_F(OwnerDrawMenu, IconsAreDrawnInBothStylesAndEmbossedWhenGrayed)
         EXPECT_EQ(grayed->At(9, 16), ToRgb(light)) << flat;
         EXPECT_EQ(grayed->At(3, 3), ToRgb(under)) << flat;
     }
+    // A taller item centres the icon cell: 30 pixels put the picture 5 lower.
+    for (bool flat : {false, true}) {
+        UseFlat(flat);
+        auto tall = Draw(menu, 0, 0, 30);
+        EXPECT_EQ(tall->At(8, 4 + 5), ToRgb(blue)) << flat;
+        EXPECT_NE(tall->At(8, 4 + 4), ToRgb(blue)) << flat;
+        EXPECT_EQ(tall->At(8, 15 + 5), ToRgb(shadow)) << flat;
+    }
     // Selected in the flat style: the picture one pixel further right, on the selection colour.
     UseFlat(true);
     auto selected = Draw(menu, 0, ODS_SELECTED);
@@ -459,6 +467,7 @@ TEST_F(OwnerDrawMenu, ACallersPopupJoinsTheLevelWithItsItems)
     EXPECT_TRUE(info.fType & MFT_OWNERDRAW);
     EXPECT_TRUE(info.fState & MFS_CHECKED);
     EXPECT_EQ(info.dwItemData, reinterpret_cast<ULONG_PTR>(pNested->GetRecord(0)));
+    EXPECT_TRUE(pNested->GetRecord(0)->nFlags & MF_CHECKED);
 
     // Captions by command.
     EXPECT_TRUE(menu.SetItemCaption(701, L"改过", MF_BYCOMMAND));
@@ -489,9 +498,13 @@ TEST_F(OwnerDrawMenu, ACallersPopupJoinsTheLevelWithItsItems)
 
 namespace {
 
-// What the timer saw of the shown menu: the box around the ink in its icon column.
+// What the timer saw of the shown menu: the box around the pixels of one colour in the corner
+// of its first item.
 struct MenuProbe {
-    CRect ink;
+    COLORREF colour;
+    CSize area;  // the corner looked at
+    CSize want;  // the box wanted
+    CRect ink = CRect();
     bool seen = false;
     int ticks = 0;
 };
@@ -502,16 +515,16 @@ void CALLBACK ProbeShownMenu(HWND, UINT, UINT_PTR id, DWORD)
     if (HWND hMenuWnd = ::FindWindowA("#32768", nullptr); hMenuWnd && ::IsWindowVisible(hMenuWnd)) {
         RECT window;
         ::GetWindowRect(hMenuWnd, &window);
-        const COLORREF ink = ::GetSysColor(COLOR_MENUTEXT);
         CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
         HDC screen = ::GetDC(nullptr);
-        for (int y = window.top; y < window.top + 24 && y < window.bottom; ++y)
-            for (int x = window.left; x < window.left + 22; ++x)
-                if (::GetPixel(screen, x, y) == ink) box = CRect(std::min<int>(box.left, x), std::min<int>(box.top, y),
-                                                                 std::max<int>(box.right, x + 1), std::max<int>(box.bottom, y + 1));
+        for (int y = window.top; y < window.top + g_probe->area.cy && y < window.bottom; ++y)
+            for (int x = window.left; x < window.left + g_probe->area.cx; ++x)
+                if (::GetPixel(screen, x, y) == g_probe->colour)
+                    box = CRect(std::min<int>(box.left, x), std::min<int>(box.top, y), std::max<int>(box.right, x + 1),
+                                std::max<int>(box.bottom, y + 1));
         ::ReleaseDC(nullptr, screen);
         g_probe->ink = box;
-        g_probe->seen = box.Width() == 7 && box.Height() == 7;
+        g_probe->seen = box.Width() == g_probe->want.cx && box.Height() == g_probe->want.cy;
     }
     if (g_probe->seen || ++g_probe->ticks > 60) {  // about 3 seconds at most
         ::KillTimer(nullptr, id);
@@ -519,27 +532,49 @@ void CALLBACK ProbeShownMenu(HWND, UINT, UINT_PTR id, DWORD)
     }
 }
 
-}  // namespace
-
-TEST_F(OwnerDrawMenu, AShownPopupDrawsItsCheckedItemOnTheScreen)
+// Shows the popup until the timer has seen the box it probes for, or has given up.
+void ShowAndProbe(CMenu* pPopup, MenuProbe& probe)
 {
-    UseFlat(false);
     CTestHost host(200, 100);
-    COwnerDrawMenu menu;
-    ASSERT_TRUE(menu.LoadMenu(IDR_TEST_MENU));
-    CMenu* pPopup = menu.GetSubMenu(0);
-    pPopup->CheckMenuItem(ID_TEST_DETAILS, MF_CHECKED);
-    MenuProbe probe;
     g_probe = &probe;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, ProbeShownMenu);
     host.SetForegroundWindow();
     CRect place;
     host.GetWindowRect(&place);
-    // Shown until the timer has seen the tick, or has given up.
     pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, place.left + 10, place.top + 10, &host);
     ::KillTimer(nullptr, timer);
     g_probe = nullptr;
+}
+
+}  // namespace
+
+TEST_F(OwnerDrawMenu, AShownPopupDrawsItsCheckedItemOnTheScreen)
+{
+    UseFlat(false);
+    COwnerDrawMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_TEST_MENU));
+    CMenu* pPopup = menu.GetSubMenu(0);
+    pPopup->CheckMenuItem(ID_TEST_DETAILS, MF_CHECKED);
     // The tick: seven columns three pixels tall, stepping down and up again, 7 x 7 in all.
+    MenuProbe probe = {::GetSysColor(COLOR_MENUTEXT), CSize(22, 24), CSize(7, 7)};
+    ShowAndProbe(pPopup, probe);
     EXPECT_TRUE(probe.seen) << probe.ink.left << "," << probe.ink.top << " " << probe.ink.Width() << "x"
                             << probe.ink.Height();
+}
+
+TEST_F(OwnerDrawMenu, AShownPopupDrawsAnItemIconInEitherStyle)
+{
+    COwnerDrawMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_TEST_MENU));
+    auto* pPopup = dynamic_cast<COwnerDrawMenu*>(menu.GetSubMenu(0));
+    ASSERT_NE(pPopup, nullptr);
+    ASSERT_TRUE(pPopup->InsertMenu(0, MF_BYPOSITION | MF_STRING, 777, L"图标", IDR_TEST_ICONS));  // the red picture
+    for (bool flat : {false, true}) {
+        UseFlat(flat);
+        // The picture's red square, 12 x 11, whole in the icon column.
+        MenuProbe probe = {RGB(255, 0, 0), CSize(30, 30), CSize(12, 11)};
+        ShowAndProbe(pPopup, probe);
+        EXPECT_TRUE(probe.seen) << flat << ": " << probe.ink.left << "," << probe.ink.top << " " << probe.ink.Width()
+                                << "x" << probe.ink.Height();
+    }
 }
