@@ -22,6 +22,9 @@ BOOL CFixHtmlView::IsHostAllowed(LPCSTR lpszURL)
 {
     if (!lpszURL) return FALSE;
     if (_strnicmp(lpszURL, "javascript:", 11) == 0) return TRUE;
+    // Only an http address names a host of the list: an address of any other scheme, secure
+    // web pages among them, is refused.
+    if (_strnicmp(lpszURL, "http://", 7) != 0) return FALSE;
     const CString host = GetAddressHost(lpszURL);
     if (host.IsEmpty()) return FALSE;
     CStringList hosts;

@@ -14,8 +14,8 @@ public:
     void OnBeforeNavigate2(LPCSTR lpszURL, DWORD nFlags, LPCSTR lpszTargetFrameName, CByteArray& baPostedData,
                            LPCSTR lpszHeaders, BOOL* pbCancel) override;
 
-    // Non-zero when the filter lets the address through: "javascript:" addresses, and http or
-    // https addresses whose host the list admits.
+    // Non-zero when the filter lets the address through: "javascript:" addresses, and http
+    // addresses whose host the list admits (an https address is refused).
     virtual BOOL IsHostAllowed(LPCSTR lpszURL);
     // Appends the allowed hosts of the list file to hosts; returns their number.
     virtual int LoadDomainList(CStringList& hosts);

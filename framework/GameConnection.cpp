@@ -115,10 +115,7 @@ BOOL CGameConnection::SendRequest(CString& text, uint32_t requestId, int& dataLe
         return FALSE;
     }
     if (expectReply) {
-        const uint32_t elapsed = GetTickCount() - start;
-        m_latencyTotalMs += elapsed;
-        ++m_latencyCount;
-        if (elapsed > m_latencyLongestMs) m_latencyLongestMs = elapsed;
+        AddLatencySample(GetTickCount() - start);
         dataLength = response.length;
         replyCode = response.head.id;
         replyData = response.data;
@@ -177,6 +174,13 @@ void CGameConnection::Send(CString& text, uint32_t requestId, const void* body, 
     reply.length = length;
     reply.ok = SendRequest(text, requestId, reply.length, body, reply.code, reply.data, expectReply ? 1 : 0);
     if (!reply.ok) reply.length = 0;
+}
+
+void CGameConnection::AddLatencySample(uint32_t elapsedMs)
+{
+    m_latencyTotalMs += elapsedMs;
+    ++m_latencyCount;
+    if (elapsedMs > m_latencyLongestMs) m_latencyLongestMs = elapsedMs;
 }
 
 void CGameConnection::FillSeatAddress(SeatAddress& seat)

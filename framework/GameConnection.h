@@ -110,6 +110,8 @@ protected:
         int32_t Word(int offset) const;
     };
     void Send(CString& text, uint32_t requestId, const void* body, int length, bool expectReply, Reply& reply);
+    // One awaited request's time from sending to its reply, into the latency statistics.
+    void AddLatencySample(uint32_t elapsedMs);
     // A send-only request whose text nobody shows; the send result.
     BOOL Post(uint32_t requestId, const void* body, int length);
     void FillSeatAddress(SeatAddress& seat);

@@ -151,9 +151,11 @@ BOOL CGameConnection::StartGame(CString& text)
 
 BOOL CGameConnection::SendTableStart(uint32_t requestId, CString& text)
 {
+    // Without the application there is no seat to send and no pane to tell.
+    CGameApp* app = GetApp();
+    if (!app) return FALSE;
     Reply reply;
     if (!SendSeatOnly(requestId, true, text, reply)) return FALSE;
-    CGameApp* app = GetApp();
     switch (reply.code) {
     case RC_OK:
         app->StopTableIdleTimer();

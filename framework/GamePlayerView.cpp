@@ -287,9 +287,9 @@ void CGamePlayerView::OnSilverMoved(const uint8_t* data, int length)
     if (length < SILVER_MOVED_MIN) return;
     UserRecord* seat = nullptr;
     const int row = SeatRow(data, 0, 4, &seat);
-    if (!seat) return;
+    if (row < 0) return;
     seat->silver = ReadRecordInt(data, 16);
-    if (row >= 0) SetNumberCell(row, kSilver, seat->silver);
+    SetNumberCell(row, kSilver, seat->silver);
 }
 
 void CGamePlayerView::OnRecharge(const uint8_t* data, int length)

@@ -23,6 +23,7 @@ class CTestConnection : public CGameConnection {
 public:
     explicit CTestConnection(CGameApp* app) : m_app(app) {}
     CGameApp* GetApp() override { return m_app; }
+    using CGameConnection::AddLatencySample;
     int GetReplyTimeout(uint32_t requestId) override
     {
         return m_timeoutSeconds > 0 ? m_timeoutSeconds : CGameConnection::GetReplyTimeout(requestId);
@@ -423,6 +424,31 @@ TEST_F(ConnectionTest, LatencyReportsAndResets)
     EXPECT_LT(report.longestMs, 2000);
 }
 
+// Requests that took longer than a minute are reported as one minute, the average as well as
+// the longest; the average is taken before it is capped.
+TEST_F(ConnectionTest, LatencyReportsAreCappedAtAMinute)
+{
+    struct Case {
+        std::vector<uint32_t> samples;
+        int32_t average;
+        int32_t longest;
+    };
+    const Case cases[] = {
+        {{70000, 90000}, 60000, 60000},
+        {{100000, 10000}, 55000, 60000},
+        {{60000}, 60000, 60000},
+        {{59999, 1}, 30000, 59999},
+    };
+    for (const Case& c : cases) {
+        m_connection.ReportLatency();  // empties what the test's own requests added
+        for (const uint32_t sample : c.samples) m_connection.AddLatencySample(sample);
+        ASSERT_TRUE(m_connection.ReportLatency());
+        const auto report = LastRecord<LatencyReport>(REQ_REPORT_LATENCY);
+        EXPECT_EQ(report.averageMs, c.average) << c.samples.front();
+        EXPECT_EQ(report.longestMs, c.longest) << c.samples.front();
+    }
+}
+
 TEST_F(ConnectionTest, TableStartRequests)
 {
     SeatFromHall(m_app, ROOM_FLAG_RANDOM_SEATING | ROOM_FLAG_TABLE_CHANGE);
@@ -443,6 +469,21 @@ TEST_F(ConnectionTest, TableStartRequests)
     EXPECT_EQ(m_app.m_chatLines[0], " <z=vn系统通知> <c=255>您的换桌操作过于频繁，请稍等片刻!\r\n");
     Script("201300 code 10");
     EXPECT_TRUE(m_connection.ChangeTable(text));
+}
+
+// Without an application there is no seat: the start requests send nothing.
+TEST_F(ConnectionTest, TableStartWithoutAnApplicationSendsNothing)
+{
+    SeatFromHall(m_app, ROOM_FLAG_RANDOM_SEATING | ROOM_FLAG_TABLE_CHANGE);
+    Script("201161 code 10");
+    m_connection.m_app = nullptr;
+    CString text;
+    EXPECT_FALSE(m_connection.StartGameChecked(text));
+    EXPECT_FALSE(m_connection.RandomTable(text));
+    m_connection.m_app = &m_app;
+    EXPECT_FALSE(WasSent(REQ_START_GAME_CHECKED));
+    EXPECT_FALSE(WasSent(REQ_RANDOM_TABLE));
+    EXPECT_EQ(m_app.m_idleStops, 0);
 }
 
 TEST_F(ConnectionTest, RandomTableNeedsBothRoomFlags)
@@ -554,6 +595,13 @@ TEST_F(ConnectionTest, SubsidyRewardAndLottery)
     EXPECT_TRUE(m_connection.DrawLottery());
     const auto lottery = LastRecord<LotteryRequestBody>(REQ_LOTTERY_DRAW);
     EXPECT_STREQ(lottery.userName, "hall-me");
+    EXPECT_TRUE(m_connection.ReportLottery());
+    const auto report = LastRecord<LotteryRequestBody>(REQ_LOTTERY_REPORT);
+    EXPECT_EQ(report.seat.userId, CTestGameApp::kUserId);
+    EXPECT_STREQ(report.userName, "hall-me");
+    // Both answer 1 whether or not the request could be sent.
+    m_connection.Disconnect();
+    EXPECT_TRUE(m_connection.DrawLottery());
     EXPECT_TRUE(m_connection.ReportLottery());
 }
 

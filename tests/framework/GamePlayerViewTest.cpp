@@ -394,6 +394,12 @@ TEST_F(GamePlayerView, MoneyNoticesRewriteTheCellsOfTheirSeat)
     view.OnSilverMoved(silverMoved.data(), static_cast<int>(silverMoved.size()));
     EXPECT_EQ(Cell(kMe, "银子"), "999");
     EXPECT_EQ(app->GetSeatRecord(1)->silver, 999);
+    // A user without a row changes nothing, not even the seat's record.
+    const int32_t strangerFields[] = {4242, 1, 5, 0, 333};
+    std::memcpy(silverMoved.data(), strangerFields, sizeof strangerFields);
+    view.OnSilverMoved(silverMoved.data(), static_cast<int>(silverMoved.size()));
+    EXPECT_EQ(app->GetSeatRecord(1)->silver, 999);
+    EXPECT_EQ(Cell(kMe, "银子"), "999");
 
     std::vector<uint8_t> result(16, 0);
     const int32_t resultFields[] = {kMe, 0, 1};

@@ -8,6 +8,7 @@
 #include "framework/GameNotifyHandler.h"
 #include "framework/GameUtil.h"
 #include "rules/protocol/GameNotifications.h"
+#include "rules/protocol/GameRecords.h"
 #include "rules/protocol/GameRequests.h"
 
 namespace {
@@ -118,6 +119,35 @@ TEST(NotifyHandler, PlayerEnteredFillsTheSeatBetweenGamesOnly)
     Dispatch(NTF_PLAYER_ENTERED, body);
     EXPECT_EQ(app.GetSeatUserId(2), 900);
     EXPECT_EQ(app.frame.calls, (CallList{"chat.OnPlayerEntered", "players.InsertUser", "table.OnPlayerEntered"}));
+}
+
+// A move to another table while a game runs is ignored; between games the own place and the
+// seats become the moved table's and the panes learn of it.
+TEST(NotifyHandler, TableMoveIsIgnoredDuringAGame)
+{
+    CRecordingApp app;
+    SeatFromHall(app);
+    const WireUserRecord moved = MakeWire(900, 2, "neighbour");
+    std::vector<uint8_t> body = Body(TABLE_MOVE_RECORDS_OFFSET + sizeof moved,
+                                     {{TABLE_MOVE_TABLE_OFFSET, 9}, {TABLE_MOVE_CHAIR_OFFSET, 0}, {TABLE_MOVE_COUNT_OFFSET, 1}});
+    std::memcpy(body.data() + TABLE_MOVE_RECORDS_OFFSET, &moved, sizeof moved);
+    const int table = app.GetTableNo();
+    const int seated = app.GetSeatUserId(CTestGameApp::kChair);
+
+    app.frame.table.clock = true;  // a game runs
+    Dispatch(NTF_TABLE_MOVED, body);
+    EXPECT_EQ(app.GetTableNo(), table);
+    EXPECT_EQ(app.GetSeatUserId(CTestGameApp::kChair), seated);
+    EXPECT_EQ(app.GetSeatUserId(2), 0);
+    EXPECT_TRUE(app.frame.calls.empty());
+
+    app.frame.table.clock = false;
+    Dispatch(NTF_TABLE_MOVED, body);
+    EXPECT_EQ(app.GetTableNo(), 9);
+    EXPECT_EQ(app.GetChairNo(), 0);
+    EXPECT_EQ(app.GetSeatUserId(2), 900);
+    EXPECT_EQ(app.GetSeatUserId(CTestGameApp::kChair), 0);
+    EXPECT_EQ(app.frame.calls, (CallList{"chat.OnTableMoved", "table.OnTableMoved", "players.ReloadSeatsAfterMove"}));
 }
 
 TEST(NotifyHandler, PlayerLeftChecksTheSeatAndEndsTheWatchOfItsChair)

@@ -129,7 +129,7 @@ TEST(DomainList, HostFilterTableOfAddresses)
         {"http://www.allowed.example/page", true},           // without its first label
         {"http://a.b.allowed.example/", true},               // its last two labels
         {"HTTP://WWW.GAMES.EXAMPLE/Page", true},             // scheme and host in capitals
-        {"https://www.allowed.example/", true},              // one rule for http and https
+        {"https://www.allowed.example/", false},             // only http addresses name a host
         {"http://www.allowed.example:8080/x", true},         // the port is not part of the host
         {"http://user:pass@www.allowed.example/", true},     // nor is a user part
         {"http://evil.example?.allowed.example/", false},    // the host ends at a query,
