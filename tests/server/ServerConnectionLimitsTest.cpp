@@ -47,8 +47,9 @@ bool DrainPushes(CTestClient& client)
 
 TEST(ServerConnections, AClientThatStopsReadingStallsNoOneAndIsCutOff)
 {
+    // No relay budget: the sender's relays fill the stalled reader's buffers as fast as they go.
     CServerProcess server;
-    ASSERT_TRUE(server.Start(kTestMessageKeyHex));
+    ASSERT_TRUE(server.Start(kTestMessageKeyHex, "--relay-rate 2000000000"));
     CTestClient stalled, sender, other;
     ASSERT_TRUE(stalled.Connect(server.GetPort()));
     ASSERT_TRUE(sender.Connect(server.GetPort()));

@@ -25,6 +25,9 @@ TEST(ServerOptions, CommandLineTable)
         {{"zelk_server", "--key", kTestMessageKeyHex, "--idle-timeout", ""}, false, 0},
         {{"zelk_server", "--key", kTestMessageKeyHex, "--idle-timeout", "-5"}, false, 0},
         {{"zelk_server", "--key", kTestMessageKeyHex, "--game-plays", "0"}, false, 0},
+        {{"zelk_server", "--key", kTestMessageKeyHex, "--bots", "4"}, false, 0},
+        {{"zelk_server", "--key", kTestMessageKeyHex, "--relay-rate", "0"}, false, 0},
+        {{"zelk_server", "--key", kTestMessageKeyHex, "--relay-rate", "2x"}, false, 0},
     };
     for (const Case& c : cases) {
         ServerOptions options;
@@ -47,8 +50,10 @@ TEST(ServerOptions, CommandLineTable)
 
     ServerOptions limits;
     const char* limited[] = {"zelk_server", "--max-clients", "3", "--key", kTestMessageKeyHex, "--idle-timeout", "250",
-                             "--test-hooks", "--game-plays", "12"};
-    ASSERT_TRUE(ParseServerOptions(10, limited, limits, error)) << error;
+                             "--test-hooks", "--game-plays", "12", "--relay-rate", "5000"};
+    ASSERT_TRUE(ParseServerOptions(12, limited, limits, error)) << error;
+    EXPECT_EQ(limits.relayRate, 5000);
+    EXPECT_EQ(version.relayRate, 4 * 1024 * 1024);
     EXPECT_EQ(limits.gamePlays, 12);
     EXPECT_EQ(version.gamePlays, 0);
     EXPECT_EQ(limits.maxClients, 3);

@@ -15,6 +15,11 @@ public:
     bool Connect(int port, const void* greeting = nullptr, uint32_t greetingSize = 0);
     // Once connected: whether small writes go out at once (off, as a socket starts, by default).
     bool SetNoDelay(bool on) { return m_channel->SetNoDelay(on); }
+    // Once connected: what it sends is compressed, as the client's messages are.
+    void SetCompressed() { m_channel->SetCompressed(); }
+    // Reads what arrives within timeoutMs and drops it (nothing can be read after); false once
+    // the connection has ended.
+    bool Discard(int timeoutMs) { return m_channel->Discard(timeoutMs); }
     // Sends an awaited request and waits for the response to its sequence; false on timeout,
     // close or a broken stream (result tells which).
     bool Request(uint32_t id, const void* body, uint32_t length, WireMessage& reply, int timeoutMs = 5000);

@@ -29,7 +29,7 @@ bool CClientSender::Start()
 bool CClientSender::Enqueue(Item item)
 {
     if (m_cutOff) return false;
-    m_queuedBytes += item.bytes.size();
+    m_queuedBytes += item.Size();
     if (m_queuedBytes > m_limit) {
         // Too far behind: cut off rather than hold more for it.
         m_overrun = true;
@@ -52,36 +52,47 @@ void CClientSender::CutOff()
     SetEvent(m_wake);
 }
 
-bool CClientSender::Framed(uint32_t kind, uint32_t sequence, uint32_t id, const void* data, uint32_t length)
+bool CClientSender::Queue(uint32_t kind, uint32_t sequence, const EncodedMessage& message)
 {
-    CPvkAutoLock lock(&m_lock);
-    if (m_cutOff) return false;
+    if (!message) return false;
     Item item;
-    if (!m_channel.Frame(kind, sequence, false, id, data, length, item.bytes)) return false;
+    item.message = message;
+    item.kind = kind;
+    item.sequence = sequence;
+    CPvkAutoLock lock(&m_lock);
     return Enqueue(std::move(item));
 }
 
 bool CClientSender::Message(uint32_t id, const void* data, uint32_t length)
 {
-    return Framed(FRAME_KIND_MESSAGE, m_channel.NextSequence(), id, data, length);
+    return Message(m_channel.Encode(id, data, length));
+}
+
+bool CClientSender::Message(const EncodedMessage& message)
+{
+    return Queue(FRAME_KIND_MESSAGE, m_channel.NextSequence(), message);
 }
 
 bool CClientSender::Reply(uint32_t sequence, uint32_t code, const void* data, uint32_t length)
 {
-    return Framed(FRAME_KIND_RESPONSE, sequence, code, data, length);
+    return Queue(FRAME_KIND_RESPONSE, sequence, m_channel.Encode(code, data, length));
 }
 
 bool CClientSender::Raw(const void* bytes, uint32_t size)
 {
     const auto* begin = static_cast<const uint8_t*>(bytes);
     CPvkAutoLock lock(&m_lock);
-    return Enqueue(Item{std::vector<uint8_t>(begin, begin + size), false});
+    Item item;
+    item.bytes.assign(begin, begin + size);
+    return Enqueue(std::move(item));
 }
 
 void CClientSender::CloseAfterQueued()
 {
     CPvkAutoLock lock(&m_lock);
-    Enqueue(Item{{}, true});
+    Item item;
+    item.close = true;
+    Enqueue(std::move(item));
 }
 
 void CClientSender::Finish(DWORD flushMs)
@@ -123,6 +134,10 @@ void CClientSender::Write()
             WaitForSingleObject(m_wake, INFINITE);
             continue;
         }
+        // Frames take their serials in the order they go out.
+        if (item.message && !m_channel.Frame(*item.message, item.kind, item.sequence, false, item.bytes)) {
+            item.bytes.clear();
+        }
         const bool sent =
             !item.close && m_channel.SendUntil(item.bytes.data(), static_cast<uint32_t>(item.bytes.size()), m_cutOff);
         CPvkAutoLock lock(&m_lock);
@@ -132,6 +147,6 @@ void CClientSender::Write()
             CutOff();
             return;
         }
-        if (!m_cutOff) m_queuedBytes -= item.bytes.size();
+        if (!m_cutOff) m_queuedBytes -= item.Size();
     }
 }

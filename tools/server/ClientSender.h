@@ -1,6 +1,7 @@
 #pragma once
-// What the server sends one client: messages are framed at once and queued, and a thread of
-// the sender's own writes them out, so no one who sends to a client ever waits for it to read.
+// What the server sends one client: messages are queued encoded, and a thread of the sender's
+// own frames and writes them out, so no one who sends to a client ever waits for it to read
+// or for its framing.
 // The queue is bounded: a client that lets it grow past the bound cannot keep up and is cut
 // off (its connection shut down, so its reader ends too). Safe to call from any thread; the
 // channel must outlive the sender.
@@ -25,6 +26,8 @@ public:
     bool Start();
     // Each false once the client is cut off (now or before).
     bool Message(uint32_t id, const void* data, uint32_t length);
+    // A message encoded once for many clients.
+    bool Message(const EncodedMessage& message);
     bool Reply(uint32_t sequence, uint32_t code, const void* data, uint32_t length);
     bool Raw(const void* bytes, uint32_t size);
     // Shuts the connection down once what is queued before it has gone out.
@@ -37,18 +40,22 @@ public:
 
 private:
     struct Item {
+        EncodedMessage message;  // framed on the writer's thread; else bytes go out as they are
+        uint32_t kind = 0;
+        uint32_t sequence = 0;
         std::vector<uint8_t> bytes;
         bool close = false;
+        size_t Size() const { return message ? message->GetSize() : bytes.size(); }
     };
     static DWORD WINAPI WriterThread(void* parameter);
     void Write();
     bool Enqueue(Item item);
     void CutOff();
-    bool Framed(uint32_t kind, uint32_t sequence, uint32_t id, const void* data, uint32_t length);
+    bool Queue(uint32_t kind, uint32_t sequence, const EncodedMessage& message);
 
     CWireChannel& m_channel;
     const size_t m_limit;
-    CPvkCriticalSection m_lock;  // the queue and its size; framing happens under it, in order
+    CPvkCriticalSection m_lock;  // the queue and its size
     std::deque<Item> m_queue;
     size_t m_queuedBytes = 0;
     size_t m_peakBytes = 0;

@@ -4,6 +4,36 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// The options that take a whole number, with the range each accepts.
+struct NumberOption {
+    const char* name;
+    int ServerOptions::*field;
+    unsigned long least;
+    unsigned long most;
+};
+
+constexpr unsigned long kMost = 0x7fffffffUL;
+constexpr NumberOption kNumberOptions[] = {
+    {"--bots", &ServerOptions::bots, 0, 3},
+    {"--bot-delay", &ServerOptions::botDelayMs, 0, kMost},
+    {"--max-clients", &ServerOptions::maxClients, 1, kMost},
+    {"--idle-timeout", &ServerOptions::idleTimeoutMs, 1, kMost},
+    {"--game-plays", &ServerOptions::gamePlays, 1, kMost},
+    {"--relay-rate", &ServerOptions::relayRate, 1, kMost},
+};
+
+const NumberOption* NumberOptionOf(const std::string& name)
+{
+    for (const NumberOption& option : kNumberOptions) {
+        if (name == option.name) return &option;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool ParseServerOptions(int argc, const char* const* argv, ServerOptions& options, std::string& error)
 {
     bool haveKey = false;
@@ -39,29 +69,20 @@ bool ParseServerOptions(int argc, const char* const* argv, ServerOptions& option
                 error = "the version must read M.m";
                 return false;
             }
-        } else if (name == "--seed" || name == "--bots" || name == "--bot-delay" || name == "--max-clients" ||
-                   name == "--idle-timeout" || name == "--game-plays") {
+        } else if (name == "--seed" || NumberOptionOf(name)) {
             char* end = nullptr;
             const unsigned long number = std::strtoul(value, &end, 10);
-            if (*end != '\0' || *value == '-' || *value == '\0' || (name == "--bots" && number > 3) ||
-                ((name == "--max-clients" || name == "--idle-timeout" || name == "--game-plays") && number == 0) ||
-                number > 0x7fffffffUL) {
+            const NumberOption* option = NumberOptionOf(name);
+            if (*end != '\0' || *value == '-' || *value == '\0' || number > kMost ||
+                (option && (number < option->least || number > option->most))) {
                 error = "bad value of " + name;
                 return false;
             }
-            if (name == "--seed") {
+            if (option) {
+                options.*option->field = static_cast<int>(number);
+            } else {
                 options.seeded = true;
                 options.seed = static_cast<uint32_t>(number);
-            } else if (name == "--bots") {
-                options.bots = static_cast<int>(number);
-            } else if (name == "--max-clients") {
-                options.maxClients = static_cast<int>(number);
-            } else if (name == "--idle-timeout") {
-                options.idleTimeoutMs = static_cast<int>(number);
-            } else if (name == "--game-plays") {
-                options.gamePlays = static_cast<int>(number);
-            } else {
-                options.botDelayMs = static_cast<int>(number);
             }
         } else {
             error = "unknown option " + name;

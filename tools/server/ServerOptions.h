@@ -10,6 +10,8 @@
 //   --max-clients N  connections served at once (default 64); one more is told so and closed
 //   --idle-timeout MS  a connection not at a table is closed after MS without a message
 //                  (default 60000)
+//   --relay-rate B what one client's chats and calls may make the server send to its table, in
+//                  bytes per second (default 4194304); beyond it its next relay waits
 //   --test-hooks   answers the test-only requests (scripted replies, kept bodies, bots)
 //   --game-plays N with --test-hooks only: a game ends after N plays (throws, passes,
 //                  give-ups), settled as it stands, so that a game of the clients' automatic
@@ -33,6 +35,7 @@ struct ServerOptions {
     int botDelayMs = 300;
     int maxClients = 64;
     int idleTimeoutMs = 60000;
+    int relayRate = 4 * 1024 * 1024;
     bool testHooks = false;
     int gamePlays = 0;  // 0: a game ends when it is decided
 };

@@ -24,12 +24,12 @@ constexpr char kServerFullText[] = "服务器连接已满，请稍后再试";
 
 }  // namespace
 
-CTestGameServer::Client::Client(SOCKET socket, const uint8_t* key, bool overLimit)
-    : channel(socket, key), sender(channel, kSendQueueLimit), refused(overLimit)
+CTestGameServer::Client::Client(SOCKET socket, const uint8_t* key, bool overLimit, uint32_t relayRate)
+    : channel(socket, key), sender(channel, kSendQueueLimit), relayBudget(relayRate), refused(overLimit)
 {
 }
 
-CTestGameServer::CTestGameServer(const ServerOptions& options) : m_options(options)
+CTestGameServer::CTestGameServer(const ServerOptions& options) : m_options(options), m_codec(WireCodec(m_options.key.bytes))
 {
     if (!m_options.logPath.empty()) m_log = std::fopen(m_options.logPath.c_str(), "a");
 }
@@ -104,7 +104,7 @@ void CTestGameServer::Run()
                 continue;
             }
         }
-        auto* client = new Client(accepted, m_options.key.bytes, overLimit);
+        auto* client = new Client(accepted, m_options.key.bytes, overLimit, static_cast<uint32_t>(m_options.relayRate));
         if (!client->sender.Start()) {
             delete client;
             continue;
@@ -303,27 +303,26 @@ void CTestGameServer::Handle(Client& client, const WireMessage& request, uint32_
     }
 }
 
-bool CTestGameServer::PushFromTest(const Client& client, const Body& data)
+bool CTestGameServer::PushFromTest(Client& client, const Body& data)
 {
-    struct Entry {
-        uint32_t id;
-        size_t offset, length;
-    };
-    std::vector<Entry> entries;
+    std::vector<std::pair<uint32_t, EncodedMessage>> entries;
     for (size_t at = 0; at < data.size();) {
         uint32_t head[2];
         if (data.size() - at < sizeof head) return false;
         std::memcpy(head, data.data() + at, sizeof head);
         at += sizeof head;
         if (head[1] > data.size() - at) return false;
-        entries.push_back({head[0], at, head[1]});
+        entries.emplace_back(head[0], client.channel.Encode(head[0], data.data() + at, head[1]));
         at += head[1];
     }
-    CPvkAutoLock lock(&m_lock);
-    if (!client.entered) return false;
-    for (const Entry& entry : entries) {
-        PushToTable(client.tableNo, &client, entry.id, data.data() + entry.offset, static_cast<uint32_t>(entry.length));
+    WaitForRelayBudget(client);
+    uint64_t sent = 0;
+    {
+        CPvkAutoLock lock(&m_lock);
+        if (!client.entered) return false;
+        for (const auto& [id, message] : entries) sent += PushToTable(client.tableNo, &client, id, message);
     }
+    client.relayBudget.Spend(sent);
     return true;
 }
 
@@ -513,16 +512,40 @@ void CTestGameServer::RemoveFromTable(Client& client)
 
 void CTestGameServer::PushToTable(int32_t tableNo, const Client* skip, uint32_t id, const void* data, uint32_t length)
 {
-    for (Client* other : m_clients) {
-        if (other->entered && other->tableNo == tableNo && other != skip) other->sender.Message(id, data, length);
-    }
-    Log("pushed %u to table %d", id, tableNo);
+    PushToTable(tableNo, skip, id, EncodeWireMessage(m_codec, id, data, length));
 }
 
-void CTestGameServer::RelayFrom(const Client& from, uint32_t id, const void* data, uint32_t length)
+uint64_t CTestGameServer::PushToTable(int32_t tableNo, const Client* skip, uint32_t id, const EncodedMessage& message)
 {
-    CPvkAutoLock lock(&m_lock);
-    if (from.entered) PushToTable(from.tableNo, nullptr, id, data, length);
+    if (!message) return 0;
+    uint64_t queued = 0;
+    for (Client* other : m_clients) {
+        if (other->entered && other->tableNo == tableNo && other != skip && other->sender.Message(message)) {
+            queued += message->GetSize();
+        }
+    }
+    Log("pushed %u to table %d", id, tableNo);
+    return queued;
+}
+
+void CTestGameServer::WaitForRelayBudget(Client& client)
+{
+    const DWORD waitMs = client.relayBudget.GetWaitMs();
+    if (waitMs == 0) return;
+    Log("relays of %d held back %u ms", SenderId(client), static_cast<unsigned>(waitMs));
+    Sleep(waitMs);
+}
+
+void CTestGameServer::RelayFrom(Client& from, uint32_t id, const void* data, uint32_t length)
+{
+    const EncodedMessage message = from.channel.Encode(id, data, length);
+    WaitForRelayBudget(from);
+    uint64_t sent = 0;
+    {
+        CPvkAutoLock lock(&m_lock);
+        if (from.entered) sent = PushToTable(from.tableNo, nullptr, id, message);
+    }
+    from.relayBudget.Spend(sent);
 }
 
 // Called with the lock held.

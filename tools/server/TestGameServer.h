@@ -20,6 +20,7 @@
 #include "net/PvkLock.h"
 #include "tools/server/ClientSender.h"
 #include "tools/server/KeptBodies.h"
+#include "tools/server/RelayBudget.h"
 #include "tools/server/ServerOptions.h"
 #include "tools/server/ServerScript.h"
 #include "tools/server/ServerTable.h"
@@ -53,9 +54,10 @@ public:
 
 private:
     struct Client {
-        Client(SOCKET socket, const uint8_t* key, bool overLimit);
+        Client(SOCKET socket, const uint8_t* key, bool overLimit, uint32_t relayRate);
         CWireChannel channel;
         CClientSender sender;
+        CRelayBudget relayBudget;  // on the client's own thread
         const bool refused;  // over the connection limit: told so and closed
         // The table place, under m_lock; tableNo and chairNo are -1 while not at a table.
         bool entered = false;
@@ -90,13 +92,18 @@ private:
     // Tells the table but skip that the player of chair left; with the lock held.
     void PushPlayerLeft(int32_t tableNo, const Client* skip, int32_t userId, int32_t chair);
     void RemoveFromTable(Client& client);
-    // Pushes to every client at the table but skip; with the lock held.
+    // Pushes to every client at the table but skip; with the lock held. The encoded one
+    // answers the bytes queued for all of them.
     void PushToTable(int32_t tableNo, const Client* skip, uint32_t id, const void* data, uint32_t length);
-    // A relay from a client at a table to everyone there, itself included.
-    void RelayFrom(const Client& from, uint32_t id, const void* data, uint32_t length);
-    // The test hook's pushes to the others at the sender's table; false for a malformed run or
-    // a sender at no table.
-    bool PushFromTest(const Client& client, const Body& data);
+    uint64_t PushToTable(int32_t tableNo, const Client* skip, uint32_t id, const EncodedMessage& message);
+    // A relay from a client at a table to everyone there, itself included; encoded once, off
+    // the lock, and within the client's relay budget.
+    void RelayFrom(Client& from, uint32_t id, const void* data, uint32_t length);
+    // The test hook's pushes to the others at the sender's table, as relays are; false for a
+    // malformed run or a sender at no table.
+    bool PushFromTest(Client& client, const Body& data);
+    // Waits, on the client's thread, until its relay budget allows the next relay.
+    void WaitForRelayBudget(Client& client);
     ScriptAction TakeScript(Client& client, uint32_t requestId);
     // Frees the tables no client is at and no player holds (bots alone do not keep one).
     void FreeEmptyTables();
@@ -126,6 +133,7 @@ private:
     void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     ServerOptions m_options;
+    const PvkCodecSettings m_codec;  // what every client is sent with
     SOCKET m_listen = INVALID_SOCKET;
     int m_port = 0;
     CPvkCriticalSection m_lock;  // the clients, their table places, the tables and their scripts

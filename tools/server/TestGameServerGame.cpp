@@ -218,10 +218,12 @@ void CTestGameServer::ToLookers(int table, int chair, uint32_t id, const void* d
                                 const std::set<int>* allowed)
 {
     CPvkAutoLock lock(&m_lock);
+    EncodedMessage message;  // once for all of them
     for (Client* other : m_clients) {
         if (!other->entered || !other->lookerOn || other->tableNo != table || other->chairNo != chair) continue;
         if (allowed && !allowed->count(other->user.userId)) continue;
-        other->sender.Message(id, data, length);
+        if (!message) message = EncodeWireMessage(m_codec, id, data, length);
+        other->sender.Message(message);
         Log("pushed %u to looker-on %d of table %d", id, other->user.userId, table);
     }
 }

@@ -1,6 +1,5 @@
 #include "tools/server/WireChannel.h"
 
-#include "net/PvkByteBuffer.h"
 #include "net/PvkFrame.h"
 #include "net/PvkMessage.h"
 #include "net/PvkRequest.h"
@@ -15,13 +14,30 @@ constexpr int kSendSliceMs = 100;
 
 }  // namespace
 
-CWireChannel::CWireChannel(SOCKET socket, const uint8_t* key)
-    : m_socket(socket), m_receiver(this, PVK_MAX_PIECE)
+PvkCodecSettings WireCodec(const uint8_t* key)
 {
-    m_codec.key = key;
-    m_codec.keyBits = kKeyBits;
-    m_codec.cipherMethod = PVK_CIPHER_AES;
-    m_codec.compressMethod = 0;
+    PvkCodecSettings codec;
+    codec.key = key;
+    codec.keyBits = kKeyBits;
+    codec.cipherMethod = PVK_CIPHER_AES;
+    codec.compressMethod = PVK_COMPRESS_NONE;
+    return codec;
+}
+
+EncodedMessage EncodeWireMessage(const PvkCodecSettings& codec, uint32_t id, const void* data, uint32_t length)
+{
+    RequestRecord record = {};
+    record.head.id = id;
+    record.length = static_cast<int32_t>(length);
+    record.data = static_cast<uint8_t*>(const_cast<void*>(data));
+    auto pieces = std::make_shared<CPvkByteBuffer>();
+    if (!PvkEncodeMessage(record, codec, PVK_MAX_PIECE, *pieces)) return nullptr;
+    return pieces;
+}
+
+CWireChannel::CWireChannel(SOCKET socket, const uint8_t* key)
+    : m_socket(socket), m_codec(WireCodec(key)), m_receiver(this, PVK_MAX_PIECE)
+{
     m_receiver.SetIdentity(static_cast<uint32_t>(socket), 1);
 }
 
@@ -126,21 +142,16 @@ bool CWireChannel::ReadGreeting(std::vector<uint8_t>& bytes, uint32_t maxSize, i
 bool CWireChannel::Send(uint32_t kind, uint32_t sequence, bool responseExpected, uint32_t id, const void* data,
                         uint32_t length)
 {
+    const EncodedMessage pieces = Encode(id, data, length);
     std::vector<uint8_t> frames;
     CPvkAutoLock lock(&m_sendLock);
-    return Frame(kind, sequence, responseExpected, id, data, length, frames) &&
+    return pieces && Frame(*pieces, kind, sequence, responseExpected, frames) &&
            SendAll(frames.data(), static_cast<uint32_t>(frames.size()));
 }
 
-bool CWireChannel::Frame(uint32_t kind, uint32_t sequence, bool responseExpected, uint32_t id, const void* data,
-                         uint32_t length, std::vector<uint8_t>& out)
+bool CWireChannel::Frame(const CPvkByteBuffer& pieces, uint32_t kind, uint32_t sequence, bool responseExpected,
+                         std::vector<uint8_t>& out)
 {
-    RequestRecord record = {};
-    record.head.id = id;
-    record.length = static_cast<int32_t>(length);
-    record.data = static_cast<uint8_t*>(const_cast<void*>(data));
-    CPvkByteBuffer pieces;
-    if (!PvkEncodeMessage(record, m_codec, PVK_MAX_PIECE, pieces)) return false;
     FrameHead head = {};
     head.kind = kind;
     head.sequence = sequence;
@@ -176,6 +187,13 @@ void CWireChannel::OnResponseComplete(CPvkByteBuffer& response, uint32_t sequenc
 {
     Decode(response, FRAME_KIND_RESPONSE);
     m_receiver.ClearExpectedResponse(sequence);
+}
+
+bool CWireChannel::Discard(int timeoutMs)
+{
+    if (!WaitReadable(timeoutMs)) return true;
+    char chunk[kReceiveChunk * 16];
+    return recv(m_socket, chunk, sizeof chunk, 0) > 0;
 }
 
 WireReadResult CWireChannel::Read(WireMessage& message, int timeoutMs)

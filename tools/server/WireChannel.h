@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
+#include "net/PvkByteBuffer.h"
 #include "net/PvkCodecTypes.h"
 #include "net/PvkFrameReceiver.h"
 #include "net/PvkLock.h"
@@ -18,6 +20,15 @@ struct WireMessage {
     uint32_t id = 0;    // request id, reply code or notification id
     std::vector<uint8_t> data;
 };
+
+// The pieces of one encoded message: the same for every channel of one key, so a message to
+// many is encoded once and framed for each of them.
+using EncodedMessage = std::shared_ptr<const CPvkByteBuffer>;
+
+// The codec of the channels of key: AES, no compression.
+PvkCodecSettings WireCodec(const uint8_t* key);
+// Encodes one message; null when it cannot be. Safe on any thread.
+EncodedMessage EncodeWireMessage(const PvkCodecSettings& codec, uint32_t id, const void* data, uint32_t length);
 
 enum class WireReadResult { kMessage, kTimeout, kClosed, kBroken };
 
@@ -36,10 +47,17 @@ public:
     // Encodes and frames one message and sends it, blocking; safe from several threads.
     bool Send(uint32_t kind, uint32_t sequence, bool responseExpected, uint32_t id, const void* data,
               uint32_t length);
-    // Encodes and frames one message, appending its frames to out; each frame takes the next
-    // serial, so frames must go out in the order they were built.
-    bool Frame(uint32_t kind, uint32_t sequence, bool responseExpected, uint32_t id, const void* data,
-               uint32_t length, std::vector<uint8_t>& out);
+    // Encodes one message as this channel sends it.
+    EncodedMessage Encode(uint32_t id, const void* data, uint32_t length) const
+    {
+        return EncodeWireMessage(m_codec, id, data, length);
+    }
+    // Compresses what this channel sends from now on, as the client does (a test client's).
+    void SetCompressed() { m_codec.compressMethod = PVK_COMPRESS_ZLIB; }
+    // Frames an encoded message, appending its frames to out; each frame takes the next serial,
+    // so frames must go out in the order they were built.
+    bool Frame(const CPvkByteBuffer& pieces, uint32_t kind, uint32_t sequence, bool responseExpected,
+               std::vector<uint8_t>& out);
     // Sends raw bytes as they are (for broken frames).
     bool SendRaw(const void* bytes, uint32_t size);
     // Switches the socket to non-blocking sends: SendUntil then waits in slices and gives up
@@ -56,6 +74,9 @@ public:
 
     // The next complete message, waiting at most timeoutMs (-1: no limit).
     WireReadResult Read(WireMessage& message, int timeoutMs);
+    // Reads what arrives within timeoutMs and drops it unread, for a test client that reads
+    // nothing more (Read cannot follow); false once the connection has ended.
+    bool Discard(int timeoutMs);
 
     // Ends the connection; a reader blocked on it returns kClosed.
     void Shutdown();
