@@ -1,5 +1,6 @@
 #include "rules/CardTableModel.h"
 
+#include "net/PvkUtil.h"
 #include "rules/Cards.h"
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -57,6 +59,7 @@ void CCardTableModel::Reset(bool full)
     m_DealStart = 0;
     m_MarkerIndex = -1;
     m_MarkerCard = NO_CARD;
+    m_TablePoints = 0;
     m_LastThrowTick = 0;
     m_ThrowsSinceClear = 0;
 }
@@ -116,12 +119,91 @@ void CCardTableModel::PrepareRound()
 {
     Shuffle();
     m_Banker = SelectBanker();
-    m_DealStart = 0;
+    m_DealStart = GetDealStartIndex();
     m_Dealer = SelectDealer();
     Deal();
-    m_MarkerIndex = m_DeckSize / 2;
-    m_MarkerCard = GetCardAt(m_MarkerIndex);
-    m_FirstPlayer = m_Banker;
+    m_MarkerIndex = GetMarkerIndex();
+    m_MarkerCard = GetMarkerCard();
+    m_FirstPlayer = SelectFirstPlayer();
+}
+
+void CCardTableModel::ContinueGame(const GameResultRecord& record)
+{
+    m_Dealer = SelectDealerFrom(record);
+    m_FirstPlayer = SelectFirstPlayerFrom(record);
+    CTableModel::ContinueGame(record);
+}
+
+int CCardTableModel::ReadContinueRecord(const GameResultRecord& record)
+{
+    if (record.CounterStep != 0) m_CounterWord += record.CounterStep;
+    return m_CounterWord;
+}
+
+int CCardTableModel::GetSnapshot(void* record, int size, int chair, bool noHands) const
+{
+    if (record == nullptr || size < GetSnapshotSize()) return 0;
+    TableSnapshot snapshot{};
+    FillSnapshot(snapshot);
+    FillCardSnapshot(snapshot, chair, noHands);
+    CopySnapshot(snapshot, GetSnapshotSize(), record, size);
+    return 1;
+}
+
+int CCardTableModel::GetGameResult(void* record, int size, int chair)
+{
+    return WriteGenericResult(record, size, chair);
+}
+
+int CCardTableModel::AssignBankerSides()
+{
+    for (int c = 0; c < MAX_CHAIRS; ++c) m_Sides[c] = c >= m_ChairCount ? -1 : c == m_Banker ? 0 : 1;
+    return 2;
+}
+
+void CCardTableModel::Shuffle()
+{
+    LoadDeck(m_Random.MakeRandomPermutation(m_DeckSize));
+}
+
+void CCardTableModel::LoadDeck(std::vector<int> permutation)
+{
+    AppendDeckRecords(permutation);
+}
+
+int CCardTableModel::GetCardsPerChair() const
+{
+    return (m_DeckSize - m_BottomCardCount) / m_ChairCount;
+}
+
+void CCardTableModel::Deal()
+{
+    const int deck = GetDeckCount();
+    if (deck == 0) return;
+    int position = m_DealStart;
+    const int rounds = GetCardsPerChair();
+    for (int round = 0; round < rounds; ++round) {
+        int chair = m_Dealer;
+        for (int k = 0; k < m_ChairCount; ++k) {
+            DealCardAt(position++ % deck, chair);
+            chair = (chair - 1 + m_ChairCount) % m_ChairCount;
+        }
+    }
+    for (int i = 0; i < m_BottomCardCount; ++i) m_BottomCards[i] = GetCardAt((position + i) % deck);
+}
+
+bool CCardTableModel::CheckDeck() const
+{
+    if (GetDeckCount() != m_DeckSize) return false;
+    CardCountTable counts{};
+    for (const CardRecord& card : m_Deck) {
+        const int index = GetCardIndex(card.Id);
+        if (index < 0 || index >= m_CountTableSize) return false;
+        ++counts[index];
+    }
+    for (int i = 0; i < m_CountTableSize; ++i)
+        if (counts[i] != 0 && counts[i] != m_DeckCount) return false;
+    return true;
 }
 
 void CCardTableModel::FillCardSnapshot(TableSnapshot& snapshot, int chair, bool noHands) const
@@ -175,6 +257,105 @@ void CCardTableModel::UncountCard(int chair, CardId id)
 {
     const int index = GetCardIndex(id);
     if (index >= 0 && IsValidChair(chair) && m_Hands[chair][index] > 0) --m_Hands[chair][index];
+}
+
+void CCardTableModel::CountCard(int chair, CardId id)
+{
+    const int index = GetCardIndex(id);
+    if (index >= 0 && IsValidChair(chair)) ++m_Hands[chair][index];
+}
+
+bool CCardTableModel::DecIndexCount(int chair, int position)
+{
+    const int index = GetCardIndex(GetCardAt(position));
+    if (index < 0 || !IsValidChair(chair) || m_Hands[chair][index] <= 0) return false;
+    --m_Hands[chair][index];
+    return true;
+}
+
+bool CCardTableModel::IncIndexCount(int chair, int position)
+{
+    const int index = GetCardIndex(GetCardAt(position));
+    if (index < 0 || !IsValidChair(chair)) return false;
+    ++m_Hands[chair][index];
+    return true;
+}
+
+int CCardTableModel::SetCardState(CardId id, int state)
+{
+    int old = 0;
+    for (CardRecord& card : m_Deck)
+        if (card.Id == id) old = std::exchange(card.State, state);
+    return old;
+}
+
+int CCardTableModel::SetCardOwner(CardId id, int chair)
+{
+    int old = 0;
+    for (CardRecord& card : m_Deck)
+        if (card.Id == id) old = std::exchange(card.Owner, chair);
+    return old;
+}
+
+bool CCardTableModel::IsMarkerCardLike(CardId id) const
+{
+    return m_MarkerCard != NO_CARD && FindCard(id) >= 0 && GetSuit(id) == GetSuit(m_MarkerCard) &&
+           GetRank(id) == GetRank(m_MarkerCard);
+}
+
+CardId CCardTableModel::GetFirstCardOfHand(int chair) const
+{
+    for (const CardRecord& card : m_Deck)
+        if (card.State == CARD_DEALT && card.Owner == chair) return card.Id;
+    return NO_CARD;
+}
+
+int CCardTableModel::ListCardsByTable(const CardCountTable& table, const CardId* list, int n,
+                                      CardId* out) const
+{
+    ClearCardList(out, n);
+    int listed = 0;
+    for (int index = 0; index < m_CountTableSize; ++index) {
+        if (table[index] == 0) continue;
+        for (int i = 0; i < n && listed < n; ++i)
+            if (list[i] != NO_CARD && GetCardIndex(list[i]) == index) out[listed++] = list[i];
+    }
+    return listed;
+}
+
+CardId CCardTableModel::TakeCardOfIndex(std::vector<CardRecord>& deck, int chair, int index) const
+{
+    if (m_SuitStride <= 0) return NO_CARD;
+    for (CardRecord& card : deck) {
+        if (card.State == CARD_DEALT && card.Owner == chair && card.Suit == index / m_SuitStride &&
+            card.Rank == index % m_SuitStride) {
+            card.State = CARD_TAKEN;
+            return card.Id;
+        }
+    }
+    return NO_CARD;
+}
+
+int CCardTableModel::TakeCardsForTable(const CardCountTable& table, CardId* out, int chair) const
+{
+    ClearCardList(out, THROW_SLOTS);
+    std::vector<CardRecord> deck = m_Deck;
+    int taken = 0;
+    for (int index = 0; index < m_CountTableSize; ++index) {
+        for (int k = 0; k < table[index] && taken < THROW_SLOTS; ++k) {
+            const CardId id = TakeCardOfIndex(deck, chair, index);
+            if (id != NO_CARD) out[taken++] = id;
+        }
+    }
+    return taken;
+}
+
+CardId CCardTableModel::GetCardOfIndex(int index) const
+{
+    if (m_SuitStride <= 0) return NO_CARD;
+    for (const CardRecord& card : m_Deck)
+        if (card.Suit == index / m_SuitStride && card.Rank == index % m_SuitStride) return card.Id;
+    return NO_CARD;
 }
 
 int CCardTableModel::FindCard(CardId id) const
@@ -265,6 +446,15 @@ bool CCardTableModel::IsTurnTimedOut(int) const
     return Now() - m_TurnStartTick > limit;
 }
 
+int CCardTableModel::AdvanceTurn()
+{
+    for (int steps = 0; steps < m_ChairCount; ++steps) {
+        SetCurrentChair(GetNextChair(GetCurrentChair()));
+        if (GetHandCount(GetCurrentChair()) > 0) break;
+    }
+    return GetCurrentChair();
+}
+
 int CCardTableModel::GetNextChairWithCards(int chair) const
 {
     // One round of chairs at most.
@@ -277,6 +467,32 @@ int CCardTableModel::GetCardPoints(CardId id) const
 {
     const int rank = GetRank(id);
     return rank == 4 ? 5 : (rank == 9 || rank == 12) ? 10 : 0;
+}
+
+int CCardTableModel::GetListPoints(const CardId* list) const
+{
+    int points = 0;
+    for (int i = 0; i < THROW_SLOTS; ++i)
+        if (list[i] != NO_CARD) points += GetCardPoints(list[i]);
+    return points;
+}
+
+int CCardTableModel::AddListPoints(const CardId* list)
+{
+    m_TablePoints += GetListPoints(list);
+    return 0;
+}
+
+int CCardTableModel::RecordFinish(int)
+{
+    m_EndFlags = 0;
+    return 0;
+}
+
+bool CCardTableModel::ValidateThrow(int, const CardId* cards, uint32_t, CardId* out) const
+{
+    std::copy(cards, cards + THROW_SLOTS, out);
+    return true;
 }
 
 int CCardTableModel::ProcessBid(const BidRecord& bid, bool& done)
@@ -312,7 +528,7 @@ int CCardTableModel::EndBidding()
 {
     ClearStatusBits(TS_BIDDING);
     GiveTurnToBanker();
-    for (int c = 0; c < m_ChairCount; ++c) m_Sides[c] = c == m_Banker ? 0 : 1;
+    AssignBankerSides();
     return 1;
 }
 
@@ -345,4 +561,26 @@ bool CCardTableModel::ApplyTestDeck(std::vector<int>& permutation, const std::st
     if (static_cast<int>(deck.size()) != m_DeckSize || permutation.size() < deck.size()) return false;
     std::copy(deck.begin(), deck.end(), permutation.begin());
     return true;
+}
+
+std::string CCardTableModel::GetTestFilePath()
+{
+    char directory[PVK_PATH_MAX_OUT] = {};
+    PvkGetModuleDir(directory);
+    return std::string(directory) + "test.ini";
+}
+
+bool CCardTableModel::ApplyTestDeck(std::vector<int>& permutation)
+{
+    return ApplyTestDeck(permutation, GetTestFilePath(), true);
+}
+
+int CCardTableModel::ApplyTestValue(const char* key, int& value)
+{
+    const std::string path = GetTestFilePath();
+    if (GetPrivateProfileIntA("Card", "Made", 0, path.c_str()) != 0)
+        value = static_cast<int>(GetPrivateProfileIntA("Card", key, value, path.c_str()));
+    else
+        WritePrivateProfileStringA("Card", key, std::to_string(value).c_str(), path.c_str());
+    return value;
 }

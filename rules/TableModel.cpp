@@ -15,12 +15,18 @@ CTableModel::CTableModel(const TableModelParams& params)
       m_Reserved(params.Reserved),
       m_ChairRequestLimit(params.ChairRequestLimit),
       m_Random(MakeTableSeed()),
+      m_BonusRandom(0),
+      m_SavedChair(-1),
+      m_SavedWord(0),
       m_SharedStatus(0)
 {
     CTableModel::Reset(true);
 }
 
-CTableModel::~CTableModel() = default;
+CTableModel::~CTableModel()
+{
+    CTableModel::Reset(true);
+}
 
 uint32_t CTableModel::Now() const
 {
@@ -38,6 +44,7 @@ void CTableModel::Reset(bool full)
         m_HostUserId = 0;
         m_HostChanged = false;
         m_AllFlag2 = m_AllSilver = m_AllFlag4000 = false;
+        std::fill(std::begin(m_StartExtra), std::end(m_StartExtra), 0);
         std::fill(std::begin(m_StartParams), std::end(m_StartParams), 0);
         m_BaseScore = m_SilverUnit = m_GameNumber = m_Banker = m_CounterWord = m_ContinuedWord = 0;
         std::fill(std::begin(m_Sides), std::end(m_Sides), -1);
@@ -57,13 +64,16 @@ void CTableModel::Reset(bool full)
     std::fill(std::begin(m_TrickPoints), std::end(m_TrickPoints), 0);
     std::fill(std::begin(m_SecondPoints), std::end(m_SecondPoints), 0);
     std::fill(std::begin(m_RequestCounters), std::end(m_RequestCounters), 0);
+    std::fill(std::begin(m_LuckChanges), std::end(m_LuckChanges), 0);
     std::memset(m_Snapshots, 0, sizeof(m_Snapshots));
+    ClearSavedResult();
     SetSharedStatus(0);
 }
 
 void CTableModel::ResetGame()
 {
     m_AllFlag2 = m_AllSilver = m_AllFlag4000 = false;
+    std::fill(std::begin(m_StartExtra), std::end(m_StartExtra), 0);
     m_BaseScore = m_SilverUnit = 0;
     std::fill(std::begin(m_StartParams), std::end(m_StartParams), 0);
     m_GameNumber = m_Banker = m_CounterWord = m_ContinuedWord = 0;
@@ -72,8 +82,16 @@ void CTableModel::ResetGame()
     m_CurrentChair = -1;
     m_TurnStartTick = m_TurnAccountTick = m_GameStartTick = 0;
     m_EndFlags = 0;
+    ClearSavedResult();
     m_ResetTick = Now();
     SetSharedStatus(0);
+}
+
+void CTableModel::ClearSavedResult()
+{
+    m_SavedResult.reset();
+    m_SavedChair = -1;
+    m_SavedWord = 0;
 }
 
 bool CTableModel::AddPlayer(std::unique_ptr<CTableUser> user, int chair)
@@ -93,6 +111,16 @@ bool CTableModel::AddLookerOn(std::unique_ptr<CTableUser> user, int chair)
     if (user->LookerOn == 0) user->LookerOn = 1;
     m_LookerOns[chair][user->UserId] = user.get();
     m_Users[user->UserId] = std::move(user);
+    return true;
+}
+
+bool CTableModel::RemoveLookerOnAt(int userId, int chair)
+{
+    if (!IsValidChair(chair) || m_LookerOns[chair].count(userId) == 0) return false;
+    const auto found = m_Users.find(userId);
+    if (found == m_Users.end() || found->second->LookerOn == 0) return false;
+    m_LookerOns[chair].erase(userId);
+    m_Users.erase(found);
     return true;
 }
 
@@ -192,6 +220,17 @@ int CTableModel::GetSeatedCount() const
     return seated;
 }
 
+int CTableModel::GetUserValue(int userId) const
+{
+    const auto found = m_Users.find(userId);
+    return found == m_Users.end() ? 0 : found->second->Value;
+}
+
+void CTableModel::SetStartExtra(int index, int word)
+{
+    if (index >= 0 && index < 4) m_StartExtra[index] = word;
+}
+
 void CTableModel::SetChairFlags(int chair, uint32_t first, uint32_t second)
 {
     if (!IsValidChair(chair)) return;
@@ -268,6 +307,35 @@ void CTableModel::FillSnapshot(TableSnapshot& snapshot) const
     snapshot.TitlesHidden = AreTitlesHidden() ? 1 : 0;
 }
 
+void CTableModel::CopySnapshot(const TableSnapshot& snapshot, int bytes, void* record, int size)
+{
+    std::memset(record, 0, size);
+    std::memcpy(record, &snapshot, std::min<size_t>(bytes, sizeof(snapshot)));
+}
+
+int CTableModel::GetSnapshot(void* record, int size, int, bool) const
+{
+    if (record == nullptr || size < GetSnapshotSize()) return 0;
+    TableSnapshot snapshot{};
+    FillSnapshot(snapshot);
+    CopySnapshot(snapshot, GetSnapshotSize(), record, size);
+    return 1;
+}
+
+int CTableModel::GetGameInfo(void* record, int size, int, bool) const
+{
+    if (record == nullptr || size < GetGameInfoSize()) return 0;
+    if (size > 0) std::memset(record, 0, size);
+    return 1;
+}
+
+int CTableModel::GetGameStart(void* record, int size, int, bool) const
+{
+    if (record == nullptr || size < GetGameStartSize()) return 0;
+    if (size > 0) std::memset(record, 0, size);
+    return 1;
+}
+
 bool CTableModel::AllChairsHave(uint32_t bits) const
 {
     return AllHaveBits(m_ChairFlags, m_ChairCount, bits);
@@ -330,17 +398,58 @@ int CTableModel::StartGame(int& chair, const GameStartParams& params)
     m_BaseScore = CalcBaseScore(params.RequestedBaseScore);
     SavePlayerSnapshot();
 
-    m_Random.RollTwoDice(m_Dice[0], m_Dice[1]);
-    m_Random.RollTwoDice(m_Dice[2], m_Dice[3]);
+    ThrowDice();
     PrepareRound();
     OnAfterDeal();
     BeginPlay();
     GiveTurnToBanker();
     AssignSides();
-    if (m_GameNumber == 1) m_CounterWord = 1;
+    MarkFirstGame();
     // From the system's random source, not the table's generator, whose seed may be known.
     PvkMakeRandomId(m_GameId);
     return 1;
+}
+
+void CTableModel::ThrowDice()
+{
+    m_Random.RollTwoDice(m_Dice[0], m_Dice[1]);
+    m_Random.RollTwoDice(m_Dice[2], m_Dice[3]);
+}
+
+void CTableModel::MarkFirstGame()
+{
+    if (m_GameNumber == 1) m_CounterWord = 1;
+}
+
+void CTableModel::ContinueGame(const GameResultRecord& record)
+{
+    m_Banker = SelectBankerFor(record);
+    OnContinueGame();
+    ReadContinueRecord(record);
+    m_ContinuedWord = GetRecordWord1(record);
+    Reset(false);
+}
+
+int CTableModel::ReadContinueRecord(const GameResultRecord&)
+{
+    return m_CounterWord;
+}
+
+void CTableModel::BeginPlay()
+{
+    SetStatusBits(TS_PLAYING);
+}
+
+uint32_t CTableModel::EndPlay()
+{
+    SetStatus(m_Status);
+    return m_Status;
+}
+
+int CTableModel::AssignSides()
+{
+    for (int c = 0; c < MAX_CHAIRS; ++c) m_Sides[c] = c < m_ChairCount ? c : -1;
+    return m_ChairCount;
 }
 
 uint32_t CTableModel::SetStatusBits(uint32_t bits)
@@ -361,9 +470,11 @@ void CTableModel::SetStatus(uint32_t word)
     m_StatusTime = Now();
 }
 
-int CTableModel::GetTableStatus(TableStatus& record) const
+int CTableModel::GetTableStatus(void* out, int size) const
 {
-    record = TableStatus{};
+    if (out == nullptr || size < GetTableStatusSize()) return 0;
+    std::memset(out, 0, size);
+    TableStatus& record = *static_cast<TableStatus*>(out);
     record.TableNumber = m_TableNumber;
     record.RoomId = m_RoomId;
     record.ChairCount = m_ChairCount;

@@ -29,11 +29,50 @@ int CTableModel::GetLevelValue(const int* values) const
     return LookupLevelValue(values, m_ChairCount, m_LevelScale);
 }
 
+int CTableModel::GetDepositFactor(const int* values, int a) const
+{
+    return GetDepositValue(values, a, m_ChairCount);
+}
+
+int CTableModel::SumChairValues(const int* values) const
+{
+    long long sum = 0;
+    for (int c = 0; c < m_ChairCount; ++c) sum += values[c];
+    return ClampToInt(sum);
+}
+
+int CTableModel::CalcSettlement(const GameResultRecord&, int*) const
+{
+    return 0;
+}
+
+bool CTableModel::IsWinningChair(const GameResultRecord& record, int chair) const
+{
+    if (!IsValidChair(chair) || !IsValidChair(record.Banker)) return false;
+    const bool bankerSide = record.Sides[chair] == record.Sides[record.Banker];
+    if (record.EndFlags & GE_OVER) return bankerSide;
+    if (record.EndFlags & (GE_LEAVE | GE_LEAVE_MARKED)) return !bankerSide;
+    return false;
+}
+
+int CTableModel::CalcBaseScore(int requested) const
+{
+    if (requested > 0) return requested;
+    int scores[MAX_CHAIRS] = {};
+    for (int c = 0; c < m_ChairCount; ++c) scores[c] = m_Chairs[c] ? m_Chairs[c]->Score : 0;
+    return GetLevelValue(scores);
+}
+
+int CTableModel::SettleRewards(const GameResultRecord&, int*, int*) const
+{
+    return 0;
+}
+
 int CTableModel::ComputeStake(int stakeParameter, const int* startParams, bool allFlag2) const
 {
     int silver[MAX_CHAIRS] = {};
     GetPlayersSilver(silver);
-    const int deposit = GetDepositValue(silver, allFlag2 ? 0 : m_RoomId, m_ChairCount);
+    const int deposit = GetDepositFactor(silver, allFlag2 ? 0 : m_RoomId);
     int stake = ClampToInt(static_cast<long long>(stakeParameter) * deposit);
     const int feeMode = startParams[SP_FEE_MODE];
     const int cap = startParams[SP_STAKE_CAP];
@@ -190,15 +229,12 @@ bool CTableModel::CheckZeroSum(int* changes, int* fees, int totalFee) const
     return false;
 }
 
-void CTableModel::GetChairScore(int chair, int& score, int& silver) const
+void CTableModel::FillChairScores(GameResultRecord& record) const
 {
-    score = silver = 0;
-    if (IsSnapshotMode()) {
-        score = m_Snapshots[chair].Score;
-        silver = m_Snapshots[chair].Silver;
-    } else if (m_Chairs[chair] != nullptr) {
-        score = m_Chairs[chair]->Score;
-        silver = m_Chairs[chair]->Silver;
+    for (int c = 0; c < m_ChairCount; ++c) {
+        const CTableUser* user = m_Chairs[c];
+        record.ScoresBefore[c] = IsSnapshotMode() ? m_Snapshots[c].Score : user ? user->Score : 0;
+        record.SilverBefore[c] = IsSnapshotMode() ? m_Snapshots[c].Silver : user ? user->Silver : 0;
     }
 }
 
@@ -208,13 +244,37 @@ void CTableModel::SavePlayerSnapshot()
     for (int c = 0; c < m_ChairCount; ++c) {
         const CTableUser* user = m_Chairs[c];
         m_Snapshots[c] = user ? PlayerSnapshot{user->UserId, static_cast<int>(user->Flags),
-                                               user->LookerOn, user->Score, user->Silver,
-                                               user->Level, user->GamesAtTable}
+                                               user->Value, user->LookerOn, user->Score,
+                                               user->Silver, user->Level, user->Value2,
+                                               user->GamesAtTable, {}}
                               : PlayerSnapshot{};
     }
 }
 
-bool CTableModel::FillGenericResult(GameResultRecord& record, int chair) const
+void CTableModel::SavePlayerSnapshotOf(int chair)
+{
+    if (!IsSnapshotMode() || !IsValidChair(chair) || m_Chairs[chair] == nullptr) return;
+    m_Snapshots[chair].Score = m_Chairs[chair]->Score;
+    m_Snapshots[chair].Silver = m_Chairs[chair]->Silver;
+}
+
+void CTableModel::AccumulateResults(const int* pointScores, const int* pointSilver,
+                                    int* scoreChanges, int* silverChanges) const
+{
+    for (int c = 0; c < m_ChairCount; ++c) {
+        scoreChanges[c] = ClampToInt(static_cast<long long>(scoreChanges[c]) + pointScores[c]);
+        if (SettlesSilver())
+            silverChanges[c] = ClampToInt(static_cast<long long>(silverChanges[c]) + pointSilver[c]);
+    }
+}
+
+int CTableModel::ApplyBonusHook(GameResultRecord& record)
+{
+    if (IsBonusEnabled()) ApplyLuckBonus(record, record.SilverChanges);
+    return 0;
+}
+
+bool CTableModel::FillGenericResult(GameResultRecord& record, int chair)
 {
     record.EndFlags = m_EndFlags;
     record.ChairCount = m_ChairCount;
@@ -225,18 +285,19 @@ bool CTableModel::FillGenericResult(GameResultRecord& record, int chair) const
     record.BaseScore = base;
     record.SilverUnit = unit;
     for (int c = 0; c < MAX_CHAIRS; ++c) record.Sides[c] = c < m_ChairCount ? m_Sides[c] : -1;
+    FillChairScores(record);
     for (int c = 0; c < m_ChairCount; ++c) {
         record.TrickPoints[c] = m_TrickPoints[c];
         record.SecondPoints[c] = m_SecondPoints[c];
-        GetChairScore(c, record.ScoresBefore[c], record.SilverBefore[c]);
         record.PointScores[c] = ClampToInt(static_cast<long long>(base) * m_SecondPoints[c]);
         record.PointSilver[c] = ClampToInt(static_cast<long long>(unit) * m_SecondPoints[c]);
-        record.ScoreChanges[c] += record.PointScores[c];
-        if (SettlesSilver()) record.SilverChanges[c] += record.PointSilver[c];
     }
+    AccumulateResults(record.PointScores, record.PointSilver, record.ScoreChanges,
+                      record.SilverChanges);
     CalcSettlement(record, record.Units);
     record.Winning = IsWinningChair(record, chair) ? 1 : 0;
     SettleRewards(record, record.ScoreChanges, record.SilverChanges);
+    ApplyBonusHook(record);
 
     bool balanced = true;
     if (SettlesSilver()) {
@@ -254,7 +315,24 @@ bool CTableModel::FillGenericResult(GameResultRecord& record, int chair) const
         balanced = CheckZeroSum(record.SilverChanges, record.Fees, total);
     }
     UpdateLevels(record.ScoresBefore, record.ScoreChanges, record.Levels);
+    record.EndFlags2 |= GetExtraResultFlags() | GetExtraResultFlags2();
     return balanced;
+}
+
+int CTableModel::WriteGenericResult(void* record, int size, int chair)
+{
+    if (record == nullptr || size < GetGameResultSize()) return 0;
+    GameResultRecord result{};
+    FillGenericResult(result, chair);
+    std::memset(record, 0, size);
+    std::memcpy(record, &result, std::min<size_t>(GetGameResultSize(), sizeof(result)));
+    // Zeroed changes are a result too: the record is written either way.
+    return 1;
+}
+
+int CTableModel::GetGameResult(void* record, int size, int chair)
+{
+    return WriteGenericResult(record, size, chair);
 }
 
 void CTableModel::ApplyResultToPlayers(const GameResultRecord& record)
@@ -326,11 +404,16 @@ int CTableModel::BuildResultEntries(const GameResultRecord& record, int value,
     header.Value = value;
     header.Flags = (IsNotAllSilver() ? 0x1u : 0) | (IsSilverChangeOverLimit(record) ? 0x2u : 0);
     header.ResetTick = m_ResetTick;
+    return BuildPlayerResults(record, value, entries, capacity);
+}
+
+int CTableModel::BuildPlayerResults(const GameResultRecord& record, int value,
+                                    PlayerResultEntry* entries, int capacity) const
+{
     int seconds = 0;
     int minutes = 0;
     GetPlayTime(seconds, minutes);
-    int count = 0;
-    for (int c = 0; c < m_ChairCount && count < capacity; ++c) {
+    int count = 0;    for (int c = 0; c < m_ChairCount && count < capacity; ++c) {
         const int userId = IsSnapshotMode() ? m_Snapshots[c].UserId
                                             : (m_Chairs[c] ? m_Chairs[c]->UserId : 0);
         if (userId == 0 && (IsSnapshotMode() || m_Chairs[c] == nullptr)) continue;
@@ -393,4 +476,115 @@ int CTableModel::GetEscapeCompensation(int leaver, int chair, int amount) const
     int share = amount / n;
     if (leaver == FindNextOffSide(chair, side)) share += amount % n;
     return share;
+}
+
+int CTableModel::GetEscapeShare(int leaver, int chair, int amount) const
+{
+    if (chair == leaver) return -amount;
+    return GetSide(chair) != GetSide(leaver) ? 1 : 0;
+}
+
+bool CTableModel::HasChairFlag100000() const
+{
+    return (m_Options & TMO_FLAG_100000_TEST) != 0 || AnyChairHas(0x100000);
+}
+
+bool CTableModel::IsInLeaveGrace(int chair, int seconds) const
+{
+    if (IsPlaying() || !IsFirstGame() || m_StartExtra[2] == 0 || !IsValidChair(chair)) return false;
+    const uint32_t entered = m_EntryTicks[chair];
+    return entered != 0 && Now() - entered < static_cast<uint32_t>(seconds) * 1000u;
+}
+
+void CTableModel::SetSavedResult(const GameResultRecord& record, int chair, int word)
+{
+    m_SavedResult = std::make_unique<GameResultRecord>(record);
+    m_SavedChair = chair;
+    m_SavedWord = word;
+}
+
+bool CTableModel::ApplySavedResult(PlayerResultEntry* entries, int count, const LevelTitleMap& titles)
+{
+    if (m_SavedResult == nullptr || m_SavedResult->ChairCount != m_ChairCount) return false;
+    GameResultRecord& record = *m_SavedResult;
+    record.EndFlags2 |= GetExtraResultFlags() | GetExtraResultFlags2();
+    FillStake(record);
+    UpdateLevels(record.ScoresBefore, record.ScoreChanges, record.Levels);
+    FillLevelTitles(record, titles);
+    for (int i = 0; i < count; ++i) {
+        PlayerResultEntry& entry = entries[i];
+        const int c = entry.Chair;
+        if (!IsValidChair(c)) continue;
+        entry.ScoreBefore = record.ScoresBefore[c];
+        entry.SilverBefore = record.SilverBefore[c];
+        entry.ScoreChange = record.ScoreChanges[c];
+        entry.SilverChange = record.SilverChanges[c];
+        entry.Win = record.ScoreChanges[c] > 0;
+        entry.Loss = record.ScoreChanges[c] < 0;
+        entry.Draw = record.ScoreChanges[c] == 0;
+        entry.Level = record.Levels[c];
+        std::memcpy(entry.Title, record.Titles[c], sizeof(entry.Title));
+        entry.Fee = record.Fees[c];
+    }
+    ApplyResultToPlayers(record);
+    return true;
+}
+
+void CTableModel::GetBonusTable(int& chance, int* weights, int* percents, int n) const
+{
+    chance = 55;
+    if (n < 4) return;
+    static const int kWeights[4] = {84, 12, 4, 0};
+    static const int kPercents[4] = {10, 50, 100, 0};
+    std::copy(kWeights, kWeights + 4, weights);
+    std::copy(kPercents, kPercents + 4, percents);
+}
+
+int CTableModel::RollBonus(int loss)
+{
+    if (loss >= 0) return 0;
+    int chance = 0;
+    int weights[4] = {};
+    int percents[4] = {};
+    GetBonusTable(chance, weights, percents, 4);
+    if (m_BonusRandom.RandomBelow(100) >= chance) return 0;
+    // The weights split 0..99 into the ranges of their percents.
+    const int draw = m_BonusRandom.RandomBelow(100);
+    int percent = 0;
+    for (int i = 0, upper = 0; i < 4; ++i) {
+        upper += weights[i];
+        if (draw < upper) {
+            percent = percents[i];
+            break;
+        }
+    }
+    if (percent == 0) return 0;
+    const long long given = std::max<long long>(-static_cast<long long>(loss) * percent / 100, 1);
+    return ClampToInt(given);
+}
+
+void CTableModel::ApplyLuckBonus(GameResultRecord&, int* silverChanges)
+{
+    m_BonusRandom.Seed(Now());
+    for (int c = 0; c < m_ChairCount; ++c) {
+        m_LuckChanges[c] = 0;
+        const CTableUser* user = m_Chairs[c];
+        if (user == nullptr || !(user->Flags & TUF_LUCK_BONUS) || silverChanges[c] >= 0) continue;
+        m_LuckChanges[c] = RollBonus(silverChanges[c]);
+        silverChanges[c] += m_LuckChanges[c];
+    }
+}
+
+bool CTableModel::GetBonusList(int* users, int* amounts) const
+{
+    if (!IsBonusEnabled()) return false;
+    int listed = 0;
+    for (int c = 0; c < m_ChairCount; ++c) {
+        const CTableUser* user = m_Chairs[c];
+        if (user == nullptr || !(user->Flags & TUF_LUCK_BONUS) || m_LuckChanges[c] <= 0) continue;
+        users[listed] = user->UserId;
+        amounts[listed] = m_LuckChanges[c];
+        ++listed;
+    }
+    return listed > 0;
 }

@@ -18,6 +18,8 @@ public:
     int Silver = 0;
     int Level = 0;
     int GamesAtTable = 0;
+    int Value = 0;   // the owner's word read by GetUserValue and kept in the snapshots
+    int Value2 = 0;  // a second owner's word of the snapshots
     int PlayMinutes = 0;  // running total of the games' play time
     int InGroup = 0;
     int GroupHost = 0;  // user id of the group's host
