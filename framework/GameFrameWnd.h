@@ -80,7 +80,8 @@ public:
     // Lets go of every job; a job whose worker still runs is freed by that worker.
     void FreeNoticeJobs();
     int GetNoticeJobCount() const { return static_cast<int>(m_noticeJobs.size()); }
-    bool IsNoticeDownloading() const { return m_noticeUnderWay != nullptr; }
+    // Whether a download runs or its finished notice has yet to come.
+    bool IsNoticeDownloading() const;
 
     // The skin switch: the pending skin becomes current, the wait dialog and the library take
     // it, the panes are skinned again and laid out; the frame is restored whatever happens.
@@ -116,5 +117,5 @@ private:
     UINT_PTR m_applySkinTimer = 0;
     BOOL m_autoClose = TRUE;
     std::vector<NoticeDownloadJob*> m_noticeJobs;
-    NoticeDownloadJob* m_noticeUnderWay = nullptr;  // shown or failed once its message came
+    NoticeDownloadJob* m_noticeUnderWay = nullptr;  // until its message came or its worker gave up
 };

@@ -11,7 +11,7 @@
 void CGameFrameWnd::StartNoticeDownload()
 {
     // One download at a time: the jobs of one room and game share their local file.
-    if (m_noticeUnderWay) return;
+    if (IsNoticeDownloading()) return;
     CGameApp& app = *CGameApp::GetCurrent();
     auto* job = new NoticeDownloadJob{};
     job->owner = static_cast<uint32_t>(reinterpret_cast<UINT_PTR>(m_hWnd));
@@ -24,7 +24,7 @@ void CGameFrameWnd::StartNoticeDownload()
     m_noticeJobs.push_back(job);
     const HANDLE thread = CreateThread(nullptr, 0, &NoticeDownloadThread, job, 0, nullptr);
     if (!thread) {
-        job->holder = NOTICE_JOB_FINISHED;
+        job->holder = NOTICE_JOB_UNREPORTED;
         return;
     }
     CloseHandle(thread);
@@ -48,10 +48,18 @@ void CGameFrameWnd::OnNoticeReady(NoticeDownloadJob* job)
     std::string text;
     char buffer[4096];
     DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) text.append(buffer, read);
+    while (text.size() < NOTICE_MAX_SIZE && ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+        text.append(buffer, std::min<size_t>(read, NOTICE_MAX_SIZE - text.size()));
+    }
     CloseHandle(file);
     DeleteFileA(job->localFile);
     AppendNoticeText(text.c_str());
+}
+
+bool CGameFrameWnd::IsNoticeDownloading() const
+{
+    // A worker that ended without its message will not tell the frame any more.
+    return m_noticeUnderWay && m_noticeUnderWay->holder != NOTICE_JOB_UNREPORTED;
 }
 
 void CGameFrameWnd::AppendNoticeText(const char* text)

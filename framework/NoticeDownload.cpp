@@ -34,9 +34,12 @@ bool CopyNotice(CStdioFile& reply, HANDLE file)
     char chunk[NOTICE_CHUNK_SIZE];
     // The first reads may be shorter than the prefix: gather enough of them before deciding.
     std::string head;
+    size_t total = 0;
     for (;;) {
         const UINT read = reply.Read(chunk, sizeof chunk);
         if (read == 0) break;
+        total += read;
+        if (total > NOTICE_MAX_SIZE) return false;
         if (head.size() < NOTICE_PREFIX_LENGTH) {
             head.append(chunk, read);
             if (head.size() < NOTICE_PREFIX_LENGTH) continue;
@@ -65,9 +68,9 @@ void DownloadNotice(NoticeDownloadJob& job)
         const HANDLE file = CreateFileA(job.localFile, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) return;
-        const bool complete = CopyNotice(*reply, file);
-        CloseHandle(file);
-        if (complete) job.done = 1;
+        // Closed on every way out, a read that throws included.
+        const std::unique_ptr<void, decltype(&CloseHandle)> open(file, &CloseHandle);
+        if (CopyNotice(*reply, file)) job.done = 1;
     } catch (CException* e) {
         e->Delete();
     }
@@ -75,15 +78,24 @@ void DownloadNotice(NoticeDownloadJob& job)
 
 DWORD WINAPI NoticeDownloadThread(LPVOID parameter)
 {
-    auto* job = static_cast<NoticeDownloadJob*>(parameter);
-    DownloadNotice(*job);
-    const HWND owner = reinterpret_cast<HWND>(static_cast<UINT_PTR>(job->owner));
-    if (InterlockedCompareExchange(&job->holder, NOTICE_JOB_FINISHED, NOTICE_JOB_WORKING) == NOTICE_JOB_ABANDONED) {
-        delete job;
-        return 0;
+    return RunNoticeWorker(static_cast<NoticeDownloadJob*>(parameter), &DownloadNotice);
+}
+
+DWORD RunNoticeWorker(NoticeDownloadJob* job, NoticeDownloadFn download)
+{
+    bool reported = false;
+    try {
+        download(*job);
+        // Posted while the worker still holds the job: the frame only reads it, and a frame that
+        // let go of it meanwhile never finds it in its list.
+        const HWND owner = reinterpret_cast<HWND>(static_cast<UINT_PTR>(job->owner));
+        reported = IsWindow(owner) && PostMessageA(owner, WM_NOTICE_READY, reinterpret_cast<WPARAM>(job), 0);
+    } catch (...) {
+        // The download takes the internet's errors itself; anything else ends the worker
+        // quietly, without the message.
     }
-    // From here on the job is the frame's; only its address travels.
-    if (IsWindow(owner)) PostMessageA(owner, WM_NOTICE_READY, reinterpret_cast<WPARAM>(job), 0);
+    const LONG left = reported ? NOTICE_JOB_FINISHED : NOTICE_JOB_UNREPORTED;
+    if (InterlockedCompareExchange(&job->holder, left, NOTICE_JOB_WORKING) == NOTICE_JOB_ABANDONED) delete job;
     return 0;
 }
 

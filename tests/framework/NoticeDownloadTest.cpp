@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "framework/NoticeDownload.h"
 #include "net/PvkTextField.h"
 #include "platform/mfc/AfxWndClass.h"
+#include "tests/support/MessageSink.h"
 #include "tests/support/Pump.h"
 
 namespace {
@@ -79,6 +81,7 @@ TEST(NoticeDownload, TheReplyMustBeAWholeNoticeOfTheServer)
     ASSERT_FALSE(server.host.empty());
     const std::string exact = "<notify>" + std::string(NOTICE_CHUNK_SIZE - NOTICE_PREFIX_LENGTH, 'a');
     const std::string chunks = "<notify>" + std::string(3000, 'b') + "</notify>";
+    const std::string longest = "<notify>" + std::string(NOTICE_MAX_SIZE - NOTICE_PREFIX_LENGTH, 'c');
     struct Case {
         const char* name;
         const char* mode;  // how the server sends it (a path in front of the notice's)
@@ -95,6 +98,8 @@ TEST(NoticeDownload, TheReplyMustBeAWholeNoticeOfTheServer)
         {"several chunks", "chunked", chunks, true},
         {"a first read shorter than the prefix", "split", "<notify>split", true},
         {"a slow reply", "slow", "<notify>slow", true},
+        {"the longest notice", "", longest, true},
+        {"one byte longer", "", longest + "c", false},
         {"404 with a notice-like body", "", "", false},
     };
     int gameId = 100;
@@ -183,6 +188,64 @@ TEST(NoticeDownload, ThePrefixIsJudgedOnEnoughBytesWhateverTheReadsReturn)
         }
     }
     DeleteFileA(local.c_str());
+}
+
+namespace {
+void DownloadThatThrows(NoticeDownloadJob&)
+{
+    throw std::runtime_error("not the internet's");
+}
+void DownloadThatSucceeds(NoticeDownloadJob& job)
+{
+    job.done = 1;
+}
+}  // namespace
+
+// The worker tells its owner once the download returns; a failure the download did not take
+// itself ends the worker without the message. Either way the job is handed back, and says
+// whether the frame was told.
+TEST(NoticeDownload, AnyFailureEndsTheWorkerQuietlyAndHandsTheJobBack)
+{
+    CMessageSink owner(WM_NOTICE_READY);
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    struct Case {
+        NoticeDownloadFn download;
+        bool told;
+    };
+    for (const Case& c : {Case{&DownloadThatThrows, false}, Case{&DownloadThatSucceeds, true}}) {
+        owner.received.clear();
+        auto* job = new NoticeDownloadJob{};
+        job->owner = static_cast<uint32_t>(reinterpret_cast<UINT_PTR>(owner.m_hWnd));
+        EXPECT_EQ(RunNoticeWorker(job, c.download), 0u);
+        PumpPending();
+        EXPECT_EQ(owner.received.size(), c.told ? 1u : 0u);
+        EXPECT_EQ(job->holder, c.told ? NOTICE_JOB_FINISHED : NOTICE_JOB_UNREPORTED);
+        EXPECT_TRUE(ReleaseNoticeJob(job));
+    }
+    owner.DestroyWindow();
+}
+
+// A frame whose worker could not post its message (here: the frame has no window yet) does not
+// wait for that job: the next expiry starts the next download.
+TEST(NoticeDownload, AWorkerThatCouldNotTellTheFrameDoesNotStopTheNextDownload)
+{
+    const NoticeServer server;
+    ASSERT_FALSE(server.host.empty());
+    server.Serve(CTestGameApp::kGameId, "<notify>unseen");
+    CRecordingApp app;
+    RoomInfo room = {};
+    room.areaId = 13;
+    CopyTextToField(room.noticeHost, server.host.c_str());
+    SeatInRoom(app, room);
+    app.frame.StartNoticeDownload();
+    ASSERT_EQ(app.frame.GetNoticeJobCount(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return !app.frame.IsNoticeDownloading(); }, 5000));
+    app.frame.StartNoticeDownload();
+    EXPECT_EQ(app.frame.GetNoticeJobCount(), 2);
+    ASSERT_TRUE(PumpUntil([&] { return !app.frame.IsNoticeDownloading(); }, 5000));
+    app.frame.FreeNoticeJobs();
+    DeleteFileA((std::string(app.GetTempDir().GetString()) + "13_7.txt").c_str());
+    EXPECT_TRUE(app.frame.calls.empty());
 }
 
 namespace {
