@@ -97,6 +97,31 @@ int CClimbTableModel::GetSnapshot(void* record, int size, int chair, bool noHand
     return 1;
 }
 
+int CClimbTableModel::GetGameResult(void* record, int size, int chair)
+{
+    if (CCardTableModel::GetGameResult(record, size, chair) == 0) return 0;
+    GameResultRecord finish{};
+    FillFinishResult(finish);
+    std::memcpy(static_cast<char*>(record) + offsetof(GameResultRecord, FirstOut), &finish.FirstOut,
+                offsetof(GameResultRecord, Zeros3) - offsetof(GameResultRecord, FirstOut));
+    return 1;
+}
+
+int CClimbTableModel::TakeTrickPoints()
+{
+    if (!IsValidChair(m_TableChair)) return 0;
+    const int points = m_TablePoints;
+    m_TrickPoints[m_TableChair] += points;
+    m_TablePoints = 0;
+    return points;
+}
+
+int CClimbTableModel::AwardTrickPoints()
+{
+    TakeTrickPoints();
+    return 1;
+}
+
 int CClimbTableModel::GetFinisher(int place) const
 {
     return place >= 0 && place < m_FinishCount ? m_FinishOrder[place] : -1;

@@ -56,40 +56,48 @@ public:
     int GetTableChair() const { return m_TableChair; }
     uint32_t GetTableType() const { return m_TableType; }
     const CardId* GetTableCards() const { return m_TableCards; }
-    virtual int RecordThrow(int chair, const CardId* cards, uint32_t bits);
+    int RecordThrow(int chair, const CardId* cards, uint32_t bits) override;
     // No play on the table; the count of throws since the table was cleared stays. 1.
-    virtual int ClearLastThrow();
+    int ClearLastThrow() override;
     // No play on the table and no throws counted. 1.
     int ClearTable();
     // A pass changes nothing on this layer's table: 0.
     virtual int OnPass(int chair);
     // A chair without cards joins the finishing order (once); this layer ends no game on it:
     // the end flags are 0, and so is the answer.
-    virtual int RecordFinish(int chair);
+    int RecordFinish(int chair) override;
     bool IsFinished(int chair) const;
     void ClearMustBeat() { ClearStatusBits(TS_MUST_BEAT); }
-    void BeginThrowing() { SetStatusBits(TS_THROWING | TS_MUST_BEAT); }
+    void BeginThrowing() override { SetStatusBits(TS_THROWING | TS_MUST_BEAT); }
     void BeginPlay() override;
     uint32_t EndPlay() override;
-    int GetSnapshotSize() const { return sizeof(TableSnapshot); }
+    int GetSnapshotSize() const override { return sizeof(TableSnapshot); }
     // The table as the asking chair may see it; 0 when size is too small.
-    int GetSnapshot(void* record, int size, int chair, bool noHands) const;
+    int GetSnapshot(void* record, int size, int chair, bool noHands) const override;
+    // The card layer's result, then the first chair out and the last one holding cards.
+    int GetGameResultSize() const override { return CLIMB_RESULT_BYTES; }
+    int GetGameResult(void* record, int size, int chair) override;
+    static constexpr int CLIMB_RESULT_BYTES = offsetof(GameResultRecord, Hands);
+    // The points lying on the table go to the last thrower's trick points; 1.
+    int AwardTrickPoints() override;
+    // The same, answering the points moved.
+    virtual int TakeTrickPoints();
     int GetFinishCount() const { return m_FinishCount; }
     int GetFinisher(int place) const;
     // The throw check of this layer: every card is the chair's and none is named twice, the
     // cards read as exactly the claimed kind, and while the table must be beaten they beat its
     // play. out gets the 64 slots, or -1s.
-    virtual bool ValidateThrow(int chair, const CardId* cards, uint32_t claimed, CardId* out) const;
+    bool ValidateThrow(int chair, const CardId* cards, uint32_t claimed, CardId* out) const override;
     // The throw of a chair whose time ran out: the first card of its hand as a single. Answers
     // whether the chair holds a card.
-    virtual bool MakeAutoPlay(ThrowRequest& request) const;
+    bool MakeAutoPlay(ThrowRequest& request) const override;
     // The chair's time to throw ran out: as its turn's.
     virtual bool IsThrowTimedOut(int chair) const;
     // The turn after a throw or a pass: the next chair holding cards, or the last thrower again
     // (newRound set; when it went out, the next chair holding cards leads).
     int AdvanceAfterThrow(bool& newRound);
     // The next chair holding cards; one round of chairs at most.
-    int AdvanceTurn();
+    int AdvanceTurn() override;
 
     // Wild list: the count-table indexes that count as wild cards.
     void SetWildIndexes(const int* indexes, int n);
@@ -145,7 +153,7 @@ public:
     bool FindConsecutive(const RankCountTable& ranks, int groups, int size, int start) const;
     int GetRunStartRank(const RankCountTable& ranks, int size) const;
     // The cards of a count table form a run of groups values of size cards each.
-    virtual bool IsRunOf(const CardCountTable& table, int groups, int size) const;
+    bool IsRunOf(const CardCountTable& table, int groups, int size) const override;
 
     // Natural describers, on a count table of the play: on a match they write the bit and the
     // play value and answer the bit; otherwise they answer 0 and write nothing. They never

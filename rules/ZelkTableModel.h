@@ -43,9 +43,14 @@ public:
     void SetChairFlagWord(int chair, int flag);
     bool IsTurnTimedOut(int chair) const override;
 
-    // A game continued from a stored result: its first chair out deals and leads, the banker is
-    // drawn again; then the reset between two games.
-    void ContinueGame(const GameResultRecord& record);
+    // A game continued from a stored result: its first chair out deals and leads (the dealer
+    // stays when nobody went out), the banker is drawn again.
+    int SelectDealerFrom(const GameResultRecord& record) override;
+    int SelectFirstPlayerFrom(const GameResultRecord& record) override;
+    // 33: the deck less the bottom cards and the two set-aside groups.
+    int GetCardsPerChair() const override;
+    // The game has no card points.
+    int GetListPoints(const CardId* list) const override;
 
     // The throw check: the cards are the chair's, form the claimed combination (every claimed
     // bit one that the cards read as) and beat the table; out gets the cards (or -1s).
@@ -127,7 +132,6 @@ public:
 protected:
     int SelectBanker() override;
     int SelectDealer() override { return m_Banker; }
-    void Shuffle() override;
     void Deal() override;
     int OnAfterDeal() override;
     int SettleRewards(const GameResultRecord& record, int* scoreChanges,

@@ -35,18 +35,24 @@ bool CZelkTableModel::CheckDeck() const
     return true;
 }
 
-void CZelkTableModel::ContinueGame(const GameResultRecord& record)
+int CZelkTableModel::SelectDealerFrom(const GameResultRecord& record)
 {
-    m_Dealer = m_FirstPlayer = IsValidChair(record.FirstOut) ? record.FirstOut : m_Dealer;
-    m_Banker = m_Random.RandomBelow(m_ChairCount);
-    if (record.CounterStep != 0) m_CounterWord += record.CounterStep;
-    m_ContinuedWord = static_cast<int>(record.EndFlags2);
-    Reset(false);
+    return IsValidChair(record.FirstOut) ? record.FirstOut : m_Dealer;
 }
 
-void CZelkTableModel::Shuffle()
+int CZelkTableModel::SelectFirstPlayerFrom(const GameResultRecord& record)
 {
-    LoadDeck(m_Random.MakeRandomPermutation(m_DeckSize));
+    return IsValidChair(record.FirstOut) ? record.FirstOut : m_Dealer;
+}
+
+int CZelkTableModel::GetCardsPerChair() const
+{
+    return (m_DeckSize - 3 * m_BottomCardCount) / m_ChairCount;
+}
+
+int CZelkTableModel::GetListPoints(const CardId*) const
+{
+    return 0;
 }
 
 void CZelkTableModel::LoadDeck(std::vector<int> permutation)
@@ -67,7 +73,7 @@ void CZelkTableModel::LoadDeck(std::vector<int> permutation)
 void CZelkTableModel::Deal()
 {
     int position = m_DealStart;
-    const int perChair = (m_DeckSize - 3 * m_BottomCardCount) / m_ChairCount;
+    const int perChair = GetCardsPerChair();
     for (int round = 0; round < perChair; ++round) {
         int chair = m_Dealer;
         for (int k = 0; k < m_ChairCount; ++k) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -45,17 +46,20 @@ bool PlayThrow(CClimbTestTable& table, int chair, const std::vector<CardId>& car
     if (!table.ValidateThrow(chair, cards.data(), kind, played)) return false;
     table.RemoveCards(chair, played);
     table.RecordThrow(chair, played, kind);
+    table.AddListPoints(played);
     table.BeginThrowing();
     EXPECT_EQ(table.RecordFinish(chair), 0);
     EXPECT_EQ(table.GetEndFlags(), 0u);
     return true;
 }
 
-// The turn after a throw or pass, with the table cleared for a new round.
+// The turn after a throw or pass; a new round hands the points on the table to the last
+// thrower and clears the table.
 int Advance(CClimbTestTable& table, bool& newRound)
 {
     const int next = table.AdvanceAfterThrow(newRound);
     if (newRound) {
+        EXPECT_EQ(table.AwardTrickPoints(), 1);
         table.ClearTable();
         table.ClearMustBeat();
     }
@@ -85,6 +89,17 @@ std::vector<std::vector<CardId>> Candidates(const CClimbTestTable& table, int ch
             if (at == length * static_cast<int>(size)) found.push_back(cards);
         }
     return found;
+}
+
+// 5 for a rank 4, 10 for ranks 9 and 12.
+int PointsOf(const std::vector<CardId>& cards)
+{
+    int points = 0;
+    for (CardId id : cards) {
+        const int rank = GetCardRank(id);
+        points += rank == 4 ? 5 : (rank == 9 || rank == 12) ? 10 : 0;
+    }
+    return points;
 }
 
 int ChairsHoldingCards(const CClimbTestTable& table)
@@ -211,6 +226,8 @@ TEST(ClimbGame, WholeGamesPlayToTheEnd)
         std::mt19937 random(seed);
         ASSERT_EQ(table->GetCurrentChair(), table->GetBanker());
         std::vector<int> wentOut;
+        int expectedTricks[3] = {};
+        int roundPoints = 0;
         int steps = 0;
         for (; steps < 1000 && ChairsHoldingCards(*table) > 1; ++steps) {
             const int chair = table->GetCurrentChair();
@@ -221,7 +238,10 @@ TEST(ClimbGame, WholeGamesPlayToTheEnd)
             bool thrown = false;
             if (table->IsFreeLead() || random() % 4 != 0)
                 for (const auto& cards : candidates)
-                    if ((thrown = PlayThrow(*table, chair, cards))) break;
+                    if ((thrown = PlayThrow(*table, chair, cards))) {
+                        roundPoints += PointsOf(cards);
+                        break;
+                    }
             if (table->IsFreeLead()) {
                 ASSERT_TRUE(thrown);
             }
@@ -235,6 +255,10 @@ TEST(ClimbGame, WholeGamesPlayToTheEnd)
             const int thrower = table->GetTableChair();
             bool newRound = false;
             const int next = Advance(*table, newRound);
+            if (newRound) {
+                expectedTricks[thrower] += roundPoints;
+                roundPoints = 0;
+            }
             if (ChairsHoldingCards(*table) <= 1) break;
             ASSERT_GT(table->GetHandCount(next), 0);
             if (!newRound) {
@@ -255,6 +279,21 @@ TEST(ClimbGame, WholeGamesPlayToTheEnd)
         ASSERT_EQ(table->GetFinishCount(), 2);
         EXPECT_EQ(table->GetFinisher(0), wentOut[0]);
         EXPECT_EQ(table->GetFinisher(1), wentOut[1]);
+        // Every point thrown went to the chair that won its round, or still lies on the table.
+        TableSnapshot snapshot{};
+        ASSERT_EQ(table->GetSnapshot(&snapshot, sizeof snapshot, 0, true), 1);
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(snapshot.TrickPoints[c], expectedTricks[c]) << c;
+        EXPECT_EQ(table->GetTablePoints(), roundPoints);
+        // The result names the first chair out and the one left holding cards.
+        ASSERT_EQ(table->GetGameResultSize(), 604);
+        std::vector<char> result(604, 'x');
+        ASSERT_EQ(table->GetGameResult(result.data(), 604, 0), 1);
+        int32_t firstOut = 0;
+        int32_t lastHolder = 0;
+        std::memcpy(&firstOut, result.data() + 0x244, 4);
+        std::memcpy(&lastHolder, result.data() + 0x248, 4);
+        EXPECT_EQ(firstOut, wentOut[0]);
+        EXPECT_EQ(lastHolder, 3 - wentOut[0] - wentOut[1]);
     }
     // The games met both ends of a round, and bombs.
     EXPECT_GT(backToThrower, 100);
@@ -311,4 +350,32 @@ TEST(ClimbGame, RunsOfCountTablesLastThrowAndTheTurnClock)
     game->SetChairFlagWord(1, 1);
     EXPECT_TRUE(game->IsThrowTimedOut(1));
     EXPECT_FALSE(game->IsThrowTimedOut(0));
+}
+
+TEST(ClimbGame, TrickPointsGoToTheLastThrower)
+{
+    auto table = StartedClimbTable(41);
+    const int chair = table->GetCurrentChair();
+    // A rank 4 and a rank 9: 15 points.
+    const auto points = Throw({3, 8, 0});
+    EXPECT_EQ(table->GetListPoints(points.data()), 15);
+    EXPECT_EQ(table->AddListPoints(points.data()), 0);
+    // No play on the table: nobody takes them.
+    EXPECT_EQ(table->TakeTrickPoints(), 0);
+    EXPECT_EQ(table->GetTablePoints(), 15);
+    table->RecordThrow(chair, Throw({0}).data(), CLIMB_SINGLE);
+    EXPECT_EQ(table->TakeTrickPoints(), 15);
+    EXPECT_EQ(table->GetTablePoints(), 0);
+    EXPECT_EQ(table->TakeTrickPoints(), 0);
+    table->AddListPoints(points.data());
+    EXPECT_EQ(table->AwardTrickPoints(), 1);
+    TableSnapshot snapshot{};
+    ASSERT_EQ(table->GetSnapshot(&snapshot, sizeof snapshot, chair, true), 1);
+    EXPECT_EQ(snapshot.TrickPoints[chair], 30);
+    EXPECT_EQ(snapshot.TrickPoints[(chair + 1) % 3], 0);
+    // This game has no card points; it deals 33 cards a chair where the layers deal 35.
+    auto game = StartedTable(41);
+    EXPECT_EQ(game->GetListPoints(points.data()), 0);
+    EXPECT_EQ(game->GetCardsPerChair(), 33);
+    EXPECT_EQ(table->GetCardsPerChair(), 35);
 }

@@ -268,6 +268,11 @@ TEST(TableStart, ContinuedGameLetsTheFirstChairOutDeal)
     table->ContinueGame(stored);
     ASSERT_EQ(table->GetSnapshot(snapshot.get(), sizeof(TableSnapshot), 0, true), 1);
     EXPECT_EQ(snapshot->CounterWord, 5);
+    // A stored result in which nobody went out keeps the dealer.
+    stored.FirstOut = -1;
+    table->ContinueGame(stored);
+    EXPECT_EQ(table->GetDealer(), 2);
+    EXPECT_EQ(table->GetFirstPlayer(), 2);
 }
 
 TEST(TableStart, SidesAndSharedStatus)
