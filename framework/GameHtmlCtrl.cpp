@@ -6,6 +6,7 @@
 
 BEGIN_MESSAGE_MAP(CGameHtmlCtrl, CHtmlCtrl)
     ON_MESSAGE(WM_URL_ACTION, OnUrlAction)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 void CGameHtmlCtrl::OnBeforeNavigate2(LPCSTR lpszURL, DWORD nFlags, LPCSTR lpszTargetFrameName,
@@ -14,7 +15,10 @@ void CGameHtmlCtrl::OnBeforeNavigate2(LPCSTR lpszURL, DWORD nFlags, LPCSTR lpszT
     auto* action = new CGameUrlAction(this, lpszURL);
     if (action->Handle()) {
         *pbCancel = TRUE;
-        if (action->IsPosted()) return;
+        if (action->IsPosted()) {
+            m_pendingActions.emplace_back(action);
+            return;
+        }
         CWnd* parent = GetParent();
         if (m_forwardMemberClose && action->IsMemberClose() && parent &&
             parent->PostMessage(WM_URL_ACTION, reinterpret_cast<WPARAM>(action)))
@@ -28,9 +32,23 @@ void CGameHtmlCtrl::OnBeforeNavigate2(LPCSTR lpszURL, DWORD nFlags, LPCSTR lpszT
 
 LRESULT CGameHtmlCtrl::OnUrlAction(WPARAM wParam, LPARAM)
 {
-    std::unique_ptr<CGameUrlAction> action(reinterpret_cast<CGameUrlAction*>(wParam));
-    if (action) action->Open();
+    // Only an action this pane posted is taken: any other address is never touched.
+    const auto* posted = reinterpret_cast<const CGameUrlAction*>(wParam);
+    for (auto pending = m_pendingActions.begin(); pending != m_pendingActions.end(); ++pending) {
+        if (pending->get() != posted) continue;
+        const std::unique_ptr<CGameUrlAction> action = std::move(*pending);
+        m_pendingActions.erase(pending);
+        action->Open();
+        break;
+    }
     return 0;
+}
+
+void CGameHtmlCtrl::OnDestroy()
+{
+    // Their messages die with the window.
+    m_pendingActions.clear();
+    CHtmlCtrl::OnDestroy();
 }
 
 namespace {

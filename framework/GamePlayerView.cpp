@@ -5,6 +5,7 @@
 
 #include "framework/GameApp.h"
 #include "framework/GameMessages.h"
+#include "framework/LookAskPopup.h"
 #include "framework/RecordFields.h"
 #include "net/PvkTextField.h"
 #include "rules/protocol/ZelkRecords.h"
@@ -40,6 +41,7 @@ IMPLEMENT_DYNAMIC(CGamePlayerView, CGameFormView)
 
 BEGIN_MESSAGE_MAP(CGamePlayerView, CGameFormView)
     ON_WM_CREATE()
+    ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_WM_CONTEXTMENU()
     ON_MESSAGE(WM_GAME_ENTERED, OnGameEntered)
@@ -56,6 +58,11 @@ CGamePlayerView::CGamePlayerView(UINT templateId) : CGameFormView(templateId)
     m_allowedLookers.rehash(17);
 }
 
+CGamePlayerView::~CGamePlayerView()
+{
+    CLookAskPopup::CloseFor(this);
+}
+
 // --- Creation ---
 
 int CGamePlayerView::OnCreate(LPCREATESTRUCTA lpcs)
@@ -65,6 +72,12 @@ int CGamePlayerView::OnCreate(LPCREATESTRUCTA lpcs)
     CreateFonts();
     m_list.SetFont(&m_normalFont);
     return 0;
+}
+
+void CGamePlayerView::OnDestroy()
+{
+    CLookAskPopup::CloseFor(this);
+    CGameFormView::OnDestroy();
 }
 
 BOOL CGamePlayerView::CreateList()

@@ -39,6 +39,8 @@ public:
     static constexpr int LOOK_ASK_SECONDS = 30;
 
     explicit CGamePlayerView(UINT templateId);
+    // Closes the look-permission popups it opened, which must not outlive it.
+    ~CGamePlayerView() override;
 
     void AddUser(UserRecord* user) override;
     // Deletes the row and the permission, then clears the record (which frees it in the
@@ -92,6 +94,7 @@ protected:
     void SetNumberCell(int row, const char* column, int value);
 
     int OnCreate(LPCREATESTRUCTA lpcs);
+    void OnDestroy();
     void OnSize(UINT type, int cx, int cy);
     void OnContextMenu(CWnd* wnd, CPoint point);
     LRESULT OnGameEntered(WPARAM wParam, LPARAM lParam);

@@ -1,5 +1,8 @@
 #include "framework/LookAskPopup.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "framework/FrameworkRes.h"
 #include "framework/GameApp.h"
 #include "framework/GamePlayerView.h"
@@ -11,6 +14,13 @@ namespace {
 constexpr UINT SND_ANSWERED = 29010;
 constexpr COLORREF LINK_COLOR = 0;
 constexpr COLORREF HOVER_COLOR = 0xFFFFFF;
+
+// Every popup that exists, for its owner to close.
+std::vector<CLookAskPopup*>& Popups()
+{
+    static std::vector<CLookAskPopup*> popups;
+    return popups;
+}
 
 }  // namespace
 
@@ -28,6 +38,31 @@ CLookAskPopup::CLookAskPopup(CWnd* owner)
 CLookAskPopup::CLookAskPopup(CWnd* owner, const AnswerPopupIds& ids) : m_owner(owner), m_ids(ids)
 {
     m_defaultPortrait.LoadBitmap(IDB_DEFAULT_PORTRAIT);
+    Popups().push_back(this);
+}
+
+CLookAskPopup::~CLookAskPopup()
+{
+    std::vector<CLookAskPopup*>& popups = Popups();
+    popups.erase(std::remove(popups.begin(), popups.end(), this), popups.end());
+}
+
+void CLookAskPopup::CloseFor(const CWnd* owner)
+{
+    // Each one leaves the list as its window goes.
+    const std::vector<CLookAskPopup*> open = Popups();
+    for (CLookAskPopup* popup : open) {
+        if (popup->m_owner != owner) continue;
+        popup->m_owner = nullptr;
+        if (popup->m_hWnd) popup->DestroyWindow();
+    }
+}
+
+int CLookAskPopup::CountFor(const CWnd* owner)
+{
+    const std::vector<CLookAskPopup*>& popups = Popups();
+    return static_cast<int>(std::count_if(popups.begin(), popups.end(),
+                                          [owner](const CLookAskPopup* popup) { return popup->m_owner == owner; }));
 }
 
 void CLookAskPopup::DoDataExchange(CDataExchange* pDX)

@@ -5,7 +5,8 @@
 // time runs out. Other boxes of the same shape (an asker, agree or refuse) derive from it with
 // their own template's ids and answer message.
 // Threads: user-interface thread only. Ownership: created with new, the popup deletes itself
-// when its window goes; it owns its bitmaps.
+// when its window goes; it owns its bitmaps. Its window belongs to the desktop, so it would
+// outlive its owner: the owner closes its popups when it goes (CloseFor).
 #include <cstdint>
 
 #include "controls/CLinkStatic.h"
@@ -19,6 +20,14 @@ constexpr UINT IDC_LOOK_ASK_REFUSE = 1018;
 class CLookAskPopup : public CSlidePopupDlg {
 public:
     explicit CLookAskPopup(CWnd* owner);
+    ~CLookAskPopup() override;
+    CLookAskPopup(const CLookAskPopup&) = delete;
+    CLookAskPopup& operator=(const CLookAskPopup&) = delete;
+
+    // Closes every popup of that owner, which answers nothing then.
+    static void CloseFor(const CWnd* owner);
+    // How many popups of that owner exist.
+    static int CountFor(const CWnd* owner);
 
     // The template's controls of a box of this shape and the message that carries its answer
     // (wParam the asker, lParam 1 agree, 0 refuse).

@@ -725,3 +725,29 @@ TEST_F(GamePlayerView, LookAskPopupAnswersOnceForItsOwnAsker)
     const std::vector<std::pair<WPARAM, LPARAM>> expected = {{900, 1}, {901, 0}};
     EXPECT_EQ(view.answers, expected);
 }
+
+// The popup's window belongs to the desktop: when its pane goes first, the pane takes its open
+// popups with it, and nothing is answered to the pane that is gone.
+TEST_F(GamePlayerView, LookAskPopupsGoWithTheirPane)
+{
+    Seat(1, kMe, "me");
+    Looker(0, 900, "watcher", 1);
+    view.SendMessage(WM_GAME_ENTERED);
+    view.ShowLookAskPopup(900);
+    view.ShowLookAskPopup(900);
+    ASSERT_EQ(OpenPopups().size(), 2u);
+    EXPECT_EQ(CLookAskPopup::CountFor(&view), 2);
+    view.DestroyWindow();
+    EXPECT_TRUE(OpenPopups().empty());
+    EXPECT_EQ(CLookAskPopup::CountFor(&view), 0);
+    PumpPending();
+    EXPECT_TRUE(view.answers.empty());
+
+    // A pane object that goes without its window's destruction closes them as well.
+    auto* other = new CTestPlayerView;
+    ASSERT_TRUE(other->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 100, 100), &frame, AFX_IDW_PANE_FIRST + 1, nullptr));
+    other->ShowLookAskPopup(900);
+    ASSERT_EQ(CLookAskPopup::CountFor(other), 1);
+    delete other;
+    EXPECT_TRUE(OpenPopups().empty());
+}

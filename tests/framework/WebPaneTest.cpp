@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "HeapCount.h"
 #include "TestGameApp.h"
 #include "TestSettings.h"
 #include "framework/DomainList.h"
@@ -301,6 +302,34 @@ TEST(WebPane, LinkActionsTable)
     form.pane.NavigateWithPost("vsnapp://becomemember/");
     PumpFor(50);
     EXPECT_TRUE(form.pane.completed.empty());
+}
+
+// An action posted to the pane is the pane's until its message comes: when the pane's window
+// goes first, the action is freed with it and never opened.
+TEST(WebPane, AnActionWaitingForAPaneThatGoesIsFreed)
+{
+    CWebApp app;
+    const auto postAndGo = [&] {
+        PaneForm form;
+        form.pane.NavigateWithPost("vsnnew://games.example/late");
+        EXPECT_EQ(form.pane.GetPendingActionCount(), 1);
+        form.pane.DestroyWindow();
+        EXPECT_EQ(form.pane.GetPendingActionCount(), 0);
+        PumpPending();
+    };
+    postAndGo();  // the first round fills what lives on (window maps, class registrations)
+    const int64_t before = LiveHeapBlocks();
+    postAndGo();
+    EXPECT_EQ(LiveHeapBlocks(), before);
+    EXPECT_TRUE(app.opened.empty());
+
+    // A message naming an action the pane did not post is not taken.
+    PaneForm form;
+    form.pane.NavigateWithPost("vsnnew://games.example/mine");
+    CGameUrlAction stranger(&form.pane, "vsnnew://games.example/stranger");
+    form.pane.SendMessage(WM_URL_ACTION, reinterpret_cast<WPARAM>(&stranger));
+    PumpPending();
+    EXPECT_EQ(app.opened, (std::vector<std::string>{"http://games.example/mine 1"}));
 }
 
 TEST(WebPane, SchemeTestsAndTheHttpForm)
