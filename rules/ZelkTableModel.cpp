@@ -25,7 +25,6 @@ void CZelkTableModel::ResetGameState()
     std::memset(m_RewardsB, 0, sizeof(m_RewardsB));
     std::fill(&m_SetAside[0][0], &m_SetAside[0][0] + 6, NO_CARD);
     m_ResultDone = false;
-    m_ResultCode = 0;
     m_Result = GameResultRecord{};
 }
 

@@ -16,8 +16,6 @@ constexpr ClimbPlayKinds ZELK_PLAY_KINDS = {
 };
 // The one card that a hand count comparison treats as special.
 constexpr CardId SPECIAL_SINGLE_CARD = 53;
-// GetGameResult: the settlement would have created silver and was zeroed.
-constexpr int RESULT_ZEROED = -1;
 
 class CZelkTableModel : public CClimbTableModel {
 public:
@@ -75,7 +73,7 @@ public:
     int GetGameStart(void* record, int size, int chair, bool noHands) const override;
     int GetGameResultSize() const override { return sizeof(GameResultRecord); }
     // Computes the result once per game; later calls rewrite only what depends on chair.
-    // 1, RESULT_ZEROED, or 0 when size is too small.
+    // 1 (also when the zero-sum check zeroed the changes), or 0 when size is too small.
     int GetGameResult(void* record, int size, int chair) override;
 
     int CalcSettlement(const GameResultRecord& record, int* units) const override;
@@ -162,7 +160,6 @@ private:
     int m_ReportedWords[ZELK_CHAIRS];
     CardId m_SetAside[2][3];
     bool m_ResultDone;
-    int m_ResultCode;
     GameResultRecord m_Result;
 
     // The describer of one type, wild or natural by the cards.

@@ -124,7 +124,7 @@ int CZelkTableModel::GetGameResult(void* record, int size, int chair)
             result.HalfRewards[c] = m_ChairRecords[c].Rewards / 2;
         }
         FillFinishResult(result);
-        m_ResultCode = FillGenericResult(result, chair) ? 1 : RESULT_ZEROED;
+        FillGenericResult(result, chair);
         for (int c = 0; c < ZELK_CHAIRS; ++c) {
             m_LastScores[c] = result.ScoreChanges[c];
             m_TotalScores[c] += result.ScoreChanges[c];
@@ -135,5 +135,5 @@ int CZelkTableModel::GetGameResult(void* record, int size, int chair)
     GameResultRecord& out = *static_cast<GameResultRecord*>(record);
     out = m_Result;
     out.Winning = IsWinningChair(out, chair) ? 1 : 0;
-    return m_ResultCode;
+    return 1;
 }
