@@ -3,7 +3,8 @@
 // accelerator texts, in a classic 3-D or a flat style. Loaded from a menu template, every item
 // below the top level becomes owner-drawn with its own record, which the menu keeps in step as
 // items are added, changed and removed. User-interface thread only. A menu owns its records,
-// their image lists and the menu objects of its sub-menus; destroying it destroys them all.
+// their image lists and the menu objects of its sub-menus; destroying it destroys them all, and
+// the menus of the owner-drawn sub-menus a caller handed in (their objects stay the caller's).
 #include "platform/mfc/afxwin.h"
 
 #include <memory>
@@ -48,7 +49,7 @@ public:
 
     // The icon source names the toolbar and bitmap resources of one id the item's icon comes
     // from (-1: no icon). With MF_POPUP the item's handle is a sub-menu, which joins this level:
-    // a plain menu's items get records of their own, and the level destroys it with itself.
+    // a plain menu is taken over and its items get records of their own.
     BOOL AppendOwnerDrawItem(LPCWSTR lpszText, UINT nFlags, UINT_PTR nIDNewItem, int nIconSource = -1);
     BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCWSTR lpszText, int nIconSource = -1)
     { return AppendOwnerDrawItem(lpszText, nFlags, nIDNewItem, nIconSource); }
