@@ -26,6 +26,7 @@ public:
     struct Report {
         ULONG_PTR type;
         HallReport report;
+        std::vector<uint8_t> bytes;  // the record as it came
     };
     std::vector<Report> reports;
     std::atomic<int> signRequests{0};
@@ -65,7 +66,8 @@ private:
         auto* self = reinterpret_cast<FakeHall*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
         if (self && message == WM_COPYDATA) {
             const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-            Report report = {data->dwData, {}};
+            const auto* bytes = static_cast<const uint8_t*>(data->lpData);
+            Report report = {data->dwData, {}, std::vector<uint8_t>(bytes, bytes + data->cbData)};
             std::memcpy(&report.report, data->lpData, std::min<size_t>(data->cbData, sizeof report.report));
             self->reports.push_back(report);
             return TRUE;

@@ -21,9 +21,17 @@ public:
         BOOL changed;
     };
     std::vector<Answer> answers;
+    int paints = 0;
+    int erases = 0;
     void Hold(IUnknown* unknown) { m_holder.Hold(unknown); }
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_PAINT) ++paints;
+        if (message == WM_ERASEBKGND) ++erases;
+        return CGameFormView::WindowProc(message, wParam, lParam);
+    }
     void OnSize(UINT type, int cx, int cy) { answers.push_back({cx, cy, CGameFormView::OnSize(type, cx, cy)}); }
     void PostNcDestroy() override {}  // the test owns the pane
     DECLARE_MESSAGE_MAP()
@@ -123,8 +131,22 @@ TEST_F(GameFormView, ErasesNothingAndShowsOrHidesOnRequest)
     pane.ShowPane(1);
     parent.ShowWindow(SW_SHOW);
     EXPECT_TRUE(IsWindowVisible(pane.m_hWnd));
-    pane.RedrawPane();
+}
+
+// A redraw repaints the whole pane, background first, before it returns.
+TEST_F(GameFormView, RedrawPaintsTheWholePaneAtOnce)
+{
+    pane.MoveWindow(0, 0, 120, 80);
+    parent.ShowWindow(SW_SHOW);
     PumpPending();
+    EXPECT_FALSE(GetUpdateRect(pane.m_hWnd, nullptr, FALSE));
+    pane.paints = 0;
+    pane.erases = 0;
+    pane.RedrawPane();
+    EXPECT_EQ(pane.paints, 1);
+    EXPECT_EQ(pane.erases, 1);
+    EXPECT_FALSE(GetUpdateRect(pane.m_hWnd, nullptr, FALSE));
+    parent.ShowWindow(SW_HIDE);
 }
 
 TEST(GameFormViewHolder, ReleasesTheHeldInterfaceWithThePane)

@@ -9,6 +9,9 @@
 #include "FakeHall.h"
 #include "framework/GameCommThread.h"
 #include "net/PvkLog.h"
+#include "platform/mfc/AfxWndClass.h"
+#include "tests/support/MessageSink.h"
+#include "tests/support/Pump.h"
 #include "tests/support/WaitUntil.h"
 
 namespace {
@@ -246,6 +249,94 @@ TEST(HallLink, SignedAddressIsOpenedButNeverLogged)
     EXPECT_EQ(log.find("sign="), std::string::npos) << log;
     in.close();
     DeleteFileA(logFile.c_str());
+}
+
+namespace {
+// An application whose game runs when the test says so, with the room list 2, 3 (its own), 4.
+class CSwitchApp : public CHallApp {
+public:
+    explicit CSwitchApp(HWND hall) : CHallApp(hall)
+    {
+        SeatFromHall(*this);  // own silver 1234
+        ClearRoomList(ROOM_LIST_BY_SILVER);
+        RoomEntry rooms[3] = {};
+        rooms[0].roomId = 2;
+        rooms[0].silverLow = 5000;  // the own silver is below it
+        rooms[0].silverHigh = 9000;
+        rooms[1].roomId = 3;
+        rooms[2].roomId = 4;
+        rooms[2].silverLow = 100;
+        rooms[2].silverHigh = 5000;
+        for (const RoomEntry& room : rooms) AddRoomEntry(room);
+    }
+    bool playing = false;
+    BOOL IsGamePlaying() override { return playing; }
+};
+
+RoomSwitchRequest DecipherSwitch(const FakeHall::Report& record)
+{
+    std::vector<uint8_t> plain(HallWholeBlocks(static_cast<uint32_t>(record.bytes.size())));
+    RoomSwitchRequest request = {};
+    EXPECT_TRUE(DecryptHallData(HallKey(), static_cast<uint32_t>(record.bytes.size()), plain.data(), record.bytes.data()));
+    std::memcpy(&request, plain.data(), std::min(plain.size(), sizeof request));
+    return request;
+}
+}  // namespace
+
+// A room switch goes to the hall enciphered, as ten blocks, and the client closes once the hall
+// took it; nothing goes while a game runs or when the own room is not in the list.
+TEST(HallLink, RoomSwitchGoesToTheHallAndClosesTheMainWindow)
+{
+    FakeHall hall;
+    CSwitchApp app(hall.Window());
+    CMessageSink main(WM_CLOSE);
+    ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    app.m_pMainWnd = &main;
+
+    app.playing = true;
+    EXPECT_FALSE(app.RequestRoomSwitch(4));
+    EXPECT_FALSE(app.SwitchToNextRoom());
+    app.playing = false;
+    PumpPending();
+    EXPECT_TRUE(hall.reports.empty());
+    EXPECT_TRUE(main.received.empty());
+
+    EXPECT_TRUE(app.SwitchToNextRoom());
+    ASSERT_EQ(hall.reports.size(), 1u);
+    EXPECT_EQ(hall.reports[0].type, COPYDATA_ROOM_SWITCH);
+    EXPECT_EQ(hall.reports[0].bytes.size(), 160u);
+    const RoomSwitchRequest request = DecipherSwitch(hall.reports[0]);
+    EXPECT_EQ(request.roomListMode, ROOM_LIST_BY_SILVER);
+    EXPECT_EQ(request.userId, CTestGameApp::kUserId);
+    EXPECT_EQ(request.gameId, CTestGameApp::kGameId);
+    EXPECT_EQ(request.roomId, 3);
+    EXPECT_EQ(request.tableNo, 4);
+    EXPECT_EQ(request.chairNo, CTestGameApp::kChair);
+    EXPECT_EQ(request.targetRoomId, 4);
+    ASSERT_TRUE(PumpUntil([&] { return !main.received.empty(); }, 3000));
+    EXPECT_EQ(main.received.size(), 1u);
+
+    // The previous room's bounds shut the own silver out: the hall is asked with no room.
+    EXPECT_TRUE(app.SwitchToPrevRoom());
+    ASSERT_EQ(hall.reports.size(), 2u);
+    EXPECT_EQ(DecipherSwitch(hall.reports[1]).targetRoomId, -1);
+
+    // Not listed, nothing is sent.
+    app.ClearRoomList(ROOM_LIST_BY_SILVER);
+    EXPECT_FALSE(app.RequestRoomSwitch(4));
+    EXPECT_EQ(hall.reports.size(), 2u);
+    PumpPending();
+    main.received.clear();
+
+    // Without a hall to take it the request is made, and the client stays.
+    CSwitchApp alone(nullptr);
+    alone.m_pMainWnd = &main;
+    EXPECT_TRUE(alone.RequestRoomSwitch(4));
+    PumpFor(50);
+    EXPECT_TRUE(main.received.empty());
+    alone.m_pMainWnd = nullptr;
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
 }
 
 TEST(HallLink, NeighbourRoomsRespectTheBoundsOfTheListMode)
