@@ -60,6 +60,7 @@ void CCardTableModel::Reset(bool full)
     m_MarkerIndex = -1;
     m_MarkerCard = NO_CARD;
     m_TablePoints = 0;
+    std::fill(std::begin(m_SpareBlock), std::end(m_SpareBlock), 0);
     m_LastThrowTick = 0;
     m_ThrowsSinceClear = 0;
 }
@@ -235,6 +236,9 @@ void CCardTableModel::FillCardSnapshot(TableSnapshot& snapshot, int chair, bool 
     snapshot.DealStart = m_DealStart;
     snapshot.MarkerIndex = m_MarkerIndex;
     snapshot.MarkerCard = m_MarkerCard;
+    snapshot.TablePoints = m_TablePoints;
+    static_assert(sizeof(snapshot.Block) == sizeof(m_SpareBlock));
+    std::memcpy(snapshot.Block, m_SpareBlock, sizeof(m_SpareBlock));
     snapshot.ThrowsSinceClear = m_ThrowsSinceClear;
 }
 

@@ -217,6 +217,8 @@ protected:
     int m_MarkerIndex;
     CardId m_MarkerCard;
     int m_TablePoints;
+    // Words a reset clears and the snapshot carries; no operation of the layers uses them.
+    int32_t m_SpareBlock[MAX_CHAIRS * THROW_SLOTS + MAX_CHAIRS];
     uint32_t m_LastThrowTick;
     int m_ThrowsSinceClear;
 };

@@ -363,6 +363,7 @@ TEST(CardTableLayer, RecordsAndContinuedGames)
 {
     CPlainCardTable table;
     table.Start();
+    table.AddListPoints(List({3, 8}).data());
     EXPECT_EQ(table.GetSnapshotSize(), 5764);
     EXPECT_EQ(table.GetGameResultSize(), 580);
     std::vector<uint8_t> buffer(sizeof(TableSnapshot), 0xcc);
@@ -374,6 +375,7 @@ TEST(CardTableLayer, RecordsAndContinuedGames)
     EXPECT_EQ(snapshot.Hands[0][0], 2);
     EXPECT_EQ(snapshot.Hands[1][0], NO_CARD);  // not the asking chair's
     EXPECT_EQ(snapshot.MarkerCard, table.GetMarker());
+    EXPECT_EQ(snapshot.TablePoints, 15);
     for (size_t i = 5764; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 0) << "byte " << i;
 
     std::vector<uint8_t> result(sizeof(GameResultRecord), 0xcc);

@@ -1,5 +1,6 @@
 // The generic table model on its own: a table of no particular game, its records, its choices,
 // the leave grace, saved results and the luck bonus.
+#include "rules/EmoticonCodes.h"
 #include "tests/rules/TableEngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -495,4 +496,13 @@ TEST(TableLayer, LuckBonusIsOffHereAndGivesBackPartOfALossWhenOn)
         }
     }
     EXPECT_TRUE(listed) << "a 55 % chance never came in 40 draws";
+}
+
+TEST(TableLayer, EmoticonCodesAreTheGbkTexts)
+{
+    ASSERT_EQ(EMOTICON_CODES.size(), 11u);
+    EXPECT_STREQ(EMOTICON_CODES[0], "#\xB5\xE7\xBB\xB0");  // #电话
+    EXPECT_STREQ(EMOTICON_CODES[1], "#\xB1\xE3\xB1\xE3");  // #便便
+    EXPECT_STREQ(EMOTICON_CODES[2], "#beated");
+    EXPECT_STREQ(EMOTICON_CODES[10], "#sexy");
 }
