@@ -86,6 +86,7 @@ BOOL CPvkSocket::ReceiveAll(const PeerPointer& peer, std::vector<uint8_t>* held,
         int port = 0;
         const int got = ReceiveData(m_handle, chunk, static_cast<int>(chunkSize), host, &port);
         if (got <= 0) break;
+        host[kHostSize - 1] = '\0';
         InterlockedExchangeAdd(&m_bytesReceived, got);
         // A transport that names the sender picks its peer; a stream has only the worker's.
         PeerPointer sender = host[0] ? FindPeer(host, port) : nullptr;
