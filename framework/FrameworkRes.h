@@ -18,3 +18,4 @@
 #define IDB_DEFAULT_PORTRAIT 162
 // The portrait of a user whose picture the hall does not have.
 #define IDI_DEFAULT_PORTRAIT 151
+#define IDI_DEFAULT_PORTRAIT_IMAGE 1151  // its one image (RT_ICON), which the directory names

@@ -47,12 +47,6 @@ BOOL CALLBACK FindChild(HWND child, LPARAM context)
     return FALSE;
 }
 
-// A card face is white but for its marks; the table and the backs are not.
-bool IsFaceLight(uint32_t pixel)
-{
-    return (pixel >> 16 & 0xFF) > 0xE0 && (pixel >> 8 & 0xFF) > 0xE0 && (pixel & 0xFF) > 0xE0;
-}
-
 BOOL CALLBACK FindRichEdit(HWND child, LPARAM context)
 {
 
@@ -162,20 +156,46 @@ HWND GameClientRun::FindResultBox(HWND frame, int* rows)
     return box;
 }
 
-int GameClientRun::CountFacePixelsOfOwnHand(HWND frame)
+HWND GameClientRun::FindShownControl(HWND frame, int id)
 {
-    // The table view is the start button's parent; the own hand lies above the own plate.
+    ChildSearch search{id, nullptr};
+    EnumChildWindows(frame, FindChild, reinterpret_cast<LPARAM>(&search));
+    return search.found && IsWindowVisible(search.found) ? search.found : nullptr;
+}
+
+HWND GameClientRun::TableViewOf(HWND frame)
+{
     ChildSearch search{IDC_TABLE_START, nullptr};
     EnumChildWindows(frame, FindChild, reinterpret_cast<LPARAM>(&search));
-    HWND view = search.found ? GetParent(search.found) : nullptr;
+    return search.found ? GetParent(search.found) : nullptr;
+}
+
+RECT GameClientRun::OwnHandArea(HWND view)
+{
+    // Centred above the own plate.
+    RECT client = {};
+    GetClientRect(view, &client);
+    const int plate = CTableObject::GetPlateHeight(), width = client.right, height = client.bottom;
+    return RECT{width / 2 - kOwnHandHalfWidth, height - plate - kOwnHandHeight, width / 2 + kOwnHandHalfWidth,
+                height - plate};
+}
+
+// A card face is white but for its marks.
+bool GameClientRun::IsFaceLight(uint32_t pixel)
+{
+    return (pixel >> 16 & 0xFF) > 0xE0 && (pixel >> 8 & 0xFF) > 0xE0 && (pixel & 0xFF) > 0xE0;
+}
+
+int GameClientRun::CountFacePixelsOfOwnHand(HWND frame)
+{
+    HWND view = TableViewOf(frame);
     CapturedImage image;
-    RECT client, shown;
-    if (!view || !GetClientRect(view, &client) || !GetWindowRect(frame, &shown) || !CaptureWindow(frame, image)) return 0;
+    RECT shown;
+    if (!view || !GetWindowRect(frame, &shown) || !CaptureWindow(frame, image)) return 0;
     POINT origin = {0, 0};
     ClientToScreen(view, &origin);
-    const int plate = CTableObject::GetPlateHeight(), width = client.right, height = client.bottom;
-    const RECT hand = {origin.x + width / 2 - kOwnHandHalfWidth, origin.y + height - plate - kOwnHandHeight,
-                       origin.x + width / 2 + kOwnHandHalfWidth, origin.y + height - plate};
+    RECT hand = OwnHandArea(view);
+    OffsetRect(&hand, origin.x, origin.y);
     // The picture starts where the frame shows on the screen.
     const int left = std::max<int>(shown.left, 0), top = std::max<int>(shown.top, 0);
     int count = 0;

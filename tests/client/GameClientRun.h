@@ -61,6 +61,14 @@ protected:
     static HWND WaitBox(HWND frame, int controlId, DWORD timeoutMs = kRunWaitMs);
     // The result box the client of the frame shows (its rows' list counted), or null.
     static HWND FindResultBox(HWND frame, int* rows = nullptr);
+    // The visible control of that id under the frame, enabled or not, or null.
+    static HWND FindShownControl(HWND frame, int id);
+    // The frame's table view (the start button's parent), or null.
+    static HWND TableViewOf(HWND frame);
+    // The own hand's place on the table, in the table view's client coordinates.
+    static RECT OwnHandArea(HWND view);
+    // Whether a pixel (0x00RRGGBB) is as light as a card's face; the table and the backs are not.
+    static bool IsFaceLight(uint32_t pixel);
     // The pixels of the own hand's place on the table (as the screen shows the frame) that are
     // as light as a card's face, counted: none while the hand shows no face.
     static int CountFacePixelsOfOwnHand(HWND frame);
