@@ -1,6 +1,6 @@
 #include "framework/GameHtmlCtrl.h"
 
-#include <mshtml.h>
+#include <oleauto.h>
 
 #include <memory>
 
@@ -52,58 +52,74 @@ void CGameHtmlCtrl::OnDestroy()
 }
 
 namespace {
-template <typename T>
-struct ComRelease {
-    void operator()(T* p) const { p->Release(); }
-};
-template <typename T>
-using ComPtr = std::unique_ptr<T, ComRelease<T>>;
 
-// The element's inner text in the ANSI code page.
-CString InnerText(IHTMLElement* element)
+// A variant that is cleared when it goes.
+struct Variant : VARIANT {
+    Variant() { VariantInit(this); }
+    ~Variant() { VariantClear(this); }
+    Variant(const Variant&) = delete;
+    Variant& operator=(const Variant&) = delete;
+};
+
+// Gets a property of (or calls) an automation object by its name, with one argument at most.
+bool Invoke(IDispatch* object, const wchar_t* name, WORD kind, VARIANT* argument, VARIANT* result)
 {
-    BSTR text = nullptr;
-    if (FAILED(element->get_innerText(&text)) || !text) return CString();
-    const int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    DISPID id = DISPID_UNKNOWN;
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) return false;
+    DISPPARAMS parameters = {argument, nullptr, argument ? 1u : 0u, 0};
+    return SUCCEEDED(object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &parameters, result, nullptr, nullptr));
+}
+
+// The object of a property that holds one, else null (the variant keeps the reference).
+IDispatch* ObjectProperty(IDispatch* object, const wchar_t* name, VARIANT* argument, Variant& value)
+{
+    if (!Invoke(object, name, DISPATCH_PROPERTYGET | DISPATCH_METHOD, argument, &value)) return nullptr;
+    return value.vt == VT_DISPATCH ? value.pdispVal : nullptr;
+}
+
+// A text property in the ANSI code page; empty when it is none.
+CString TextProperty(IDispatch* object, const wchar_t* name)
+{
+    Variant value;
+    if (!Invoke(object, name, DISPATCH_PROPERTYGET, nullptr, &value) || value.vt != VT_BSTR || !value.bstrVal)
+        return CString();
+    const int size = WideCharToMultiByte(CP_ACP, 0, value.bstrVal, -1, nullptr, 0, nullptr, nullptr);
     CString result;
     if (size > 1) {
-        WideCharToMultiByte(CP_ACP, 0, text, -1, result.GetBuffer(size), size, nullptr, nullptr);
+        WideCharToMultiByte(CP_ACP, 0, value.bstrVal, -1, result.GetBuffer(size), size, nullptr, nullptr);
         result.ReleaseBuffer();
     }
-    SysFreeString(text);
     return result;
 }
+
 }  // namespace
+
+void ClickDocumentLinks(IDispatch* document, LPCSTR text)
+{
+    if (!document || !text) return;
+    Variant linksValue;
+    IDispatch* links = ObjectProperty(document, L"links", nullptr, linksValue);
+    if (!links) return;
+    Variant count;
+    if (!Invoke(links, L"length", DISPATCH_PROPERTYGET, nullptr, &count) ||
+        FAILED(VariantChangeType(&count, &count, 0, VT_I4))) {
+        return;
+    }
+    for (long i = 0; i < count.lVal; ++i) {
+        Variant index;
+        index.vt = VT_I4;
+        index.lVal = i;
+        Variant itemValue;
+        IDispatch* link = ObjectProperty(links, L"item", &index, itemValue);
+        if (link && TextProperty(link, L"innerText") == text) Invoke(link, L"click", DISPATCH_METHOD, nullptr, nullptr);
+    }
+}
 
 void CGameHtmlCtrl::ClickLinkByText(LPCSTR text)
 {
-    if (!text) return;
-    LPDISPATCH dispatch = GetHtmlDocument();
-    if (!dispatch) return;
-    ComPtr<IDispatch> documentDispatch(dispatch);
-    IHTMLDocument2* rawDocument = nullptr;
-    if (FAILED(dispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&rawDocument))) || !rawDocument)
-        return;
-    ComPtr<IHTMLDocument2> document(rawDocument);
-    IHTMLElementCollection* rawLinks = nullptr;
-    if (FAILED(document->get_links(&rawLinks)) || !rawLinks) return;
-    ComPtr<IHTMLElementCollection> links(rawLinks);
-    long count = 0;
-    links->get_length(&count);
-    for (long i = 0; i < count; ++i) {
-        VARIANT index;
-        VariantInit(&index);
-        index.vt = VT_I4;
-        index.lVal = i;
-        VARIANT none;
-        VariantInit(&none);
-        IDispatch* rawItem = nullptr;
-        if (FAILED(links->item(index, none, &rawItem)) || !rawItem) continue;
-        ComPtr<IDispatch> item(rawItem);
-        IHTMLElement* rawElement = nullptr;
-        if (FAILED(item->QueryInterface(IID_IHTMLElement, reinterpret_cast<void**>(&rawElement))) || !rawElement)
-            continue;
-        ComPtr<IHTMLElement> element(rawElement);
-        if (InnerText(element.get()) == text) element->click();
-    }
+    LPDISPATCH document = GetHtmlDocument();
+    if (!document) return;
+    ClickDocumentLinks(document, text);
+    document->Release();
 }

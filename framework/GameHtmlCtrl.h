@@ -11,6 +11,10 @@
 #include "framework/GameUrlAction.h"
 #include "framework/HtmlCtrl.h"
 
+// Clicks, in document order, every link of an HTML document whose inner text is exactly text
+// (compared in the ANSI code page), through the document's automation interface.
+void ClickDocumentLinks(IDispatch* document, LPCSTR text);
+
 class CGameHtmlCtrl : public CHtmlCtrl {
 public:
     CGameHtmlCtrl() = default;

@@ -2,7 +2,10 @@
 // too), navigation through the filter, and the in-pane link actions of the client's schemes.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HeapCount.h"
@@ -253,7 +256,9 @@ TEST(WebPane, TheControlTakesThePlaceOfTheStaticAndOutlivesItsWindow)
     CRecordingPane<CGameHtmlCtrl> other;
     EXPECT_FALSE(other.CreateOverStatic(PaneForm::STATIC_ID + 1, form.frame));
     // No document without an HTML engine: clicking a link by its text does nothing.
+    EXPECT_FALSE(form.pane.HasBrowser());
     form.pane.ClickLinkByText("刷新排名");
+    EXPECT_TRUE(form.pane.completed.empty());
     form.pane.DestroyWindow();
     EXPECT_EQ(form.pane.m_hWnd, nullptr);  // and the member object is still there
 }
@@ -330,6 +335,115 @@ TEST(WebPane, AnActionWaitingForAPaneThatGoesIsFreed)
     form.pane.SendMessage(WM_URL_ACTION, reinterpret_cast<WPARAM>(&stranger));
     PumpPending();
     EXPECT_EQ(app.opened, (std::vector<std::string>{"http://games.example/mine 1"}));
+}
+
+namespace {
+// An automation object with named members, standing in for the browser's document, its link
+// collection and its links; it counts the references it hands out.
+class CAutomationObject : public IDispatch {
+public:
+    using Member = std::function<HRESULT(DISPPARAMS*, VARIANT*)>;
+    std::vector<std::pair<std::wstring, Member>> members;
+    ULONG refs = 1;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        *out = iid == IID_IUnknown || iid == IID_IDispatch ? this : nullptr;
+        if (!*out) return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
+    ULONG STDMETHODCALLTYPE Release() override { return --refs; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
+    {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* ids) override
+    {
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (members[i].first == names[0]) {
+                ids[0] = static_cast<DISPID>(i + 1);
+                return S_OK;
+            }
+        }
+        ids[0] = DISPID_UNKNOWN;
+        return DISP_E_UNKNOWNNAME;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO*,
+                                     UINT*) override
+    {
+        if (id < 1 || static_cast<size_t>(id) > members.size()) return DISP_E_MEMBERNOTFOUND;
+        return members[id - 1].second(parameters, result);
+    }
+    // A member that answers this object.
+    static HRESULT Give(IDispatch* object, VARIANT* result)
+    {
+        result->vt = VT_DISPATCH;
+        result->pdispVal = object;
+        object->AddRef();
+        return S_OK;
+    }
+};
+
+// A link of the page: its text, and how often it was clicked.
+struct FakeLink {
+    CAutomationObject object;
+    int clicks = 0;
+    explicit FakeLink(const wchar_t* text)
+    {
+        object.members = {
+            {L"innerText", [text](DISPPARAMS*, VARIANT* result) {
+                 result->vt = VT_BSTR;
+                 result->bstrVal = SysAllocString(text);
+                 return S_OK;
+             }},
+            {L"click", [this](DISPPARAMS*, VARIANT*) {
+                 ++clicks;
+                 return S_OK;
+             }},
+        };
+    }
+};
+}  // namespace
+
+// Every link whose text is the given one is clicked, in the page's order; the others are not,
+// and every reference taken on the way is given back.
+TEST(WebPane, LinksAreClickedByTheirText)
+{
+    FakeLink links[] = {FakeLink(L"刷新排名"), FakeLink(L"刷新排名 "), FakeLink(L"其他"), FakeLink(L"刷新排名")};
+    CAutomationObject collection;
+    collection.members = {
+        {L"length", [&](DISPPARAMS*, VARIANT* result) {
+             result->vt = VT_I4;
+             result->lVal = static_cast<LONG>(std::size(links));
+             return S_OK;
+         }},
+        {L"item", [&](DISPPARAMS* parameters, VARIANT* result) {
+             if (parameters->cArgs != 1 || parameters->rgvarg[0].vt != VT_I4) return DISP_E_BADPARAMCOUNT;
+             return CAutomationObject::Give(&links[parameters->rgvarg[0].lVal].object, result);
+         }},
+    };
+    CAutomationObject document;
+    document.members = {{L"links", [&](DISPPARAMS*, VARIANT* result) { return CAutomationObject::Give(&collection, result); }}};
+
+    ClickDocumentLinks(&document, "刷新排名");
+    EXPECT_EQ(links[0].clicks, 1);
+    EXPECT_EQ(links[1].clicks, 0);  // the whole text must match
+    EXPECT_EQ(links[2].clicks, 0);
+    EXPECT_EQ(links[3].clicks, 1);
+    ClickDocumentLinks(&document, "没有这个链接");
+    EXPECT_EQ(links[0].clicks + links[1].clicks + links[2].clicks + links[3].clicks, 2);
+    for (const FakeLink& link : links) EXPECT_EQ(link.object.refs, 1u);
+    EXPECT_EQ(collection.refs, 1u);
+
+    // A document without links, or no document at all, does nothing.
+    CAutomationObject blank;
+    ClickDocumentLinks(&blank, "刷新排名");
+    ClickDocumentLinks(nullptr, "刷新排名");
+    EXPECT_EQ(links[0].clicks, 1);
 }
 
 TEST(WebPane, SchemeTestsAndTheHttpForm)
