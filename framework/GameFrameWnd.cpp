@@ -81,7 +81,23 @@ BOOL CGameFrameWnd::PreCreateWindow(CREATESTRUCTA& cs)
 {
     if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
     cs.style &= ~FWS_ADDTOTITLE;
+    // The frame is shown maximised: made at that size, its panes are laid out once, hidden, and
+    // showing it moves nothing.
+    const RECT maximised = MaximisedRect();
+    cs.x = maximised.left;
+    cs.y = maximised.top;
+    cs.cx = maximised.right - maximised.left;
+    cs.cy = maximised.bottom - maximised.top;
     return TRUE;
+}
+
+RECT CGameFrameWnd::MaximisedRect()
+{
+    RECT work = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const int bx = GetSystemMetrics(SM_CXFRAME);
+    const int by = GetSystemMetrics(SM_CYFRAME);
+    return RECT{work.left - bx, work.top - by, work.right + bx, work.bottom + by};
 }
 
 void CGameFrameWnd::ActivateFrame(int nCmdShow)
@@ -113,12 +129,9 @@ void CGameFrameWnd::OnSize(UINT type, int cx, int cy)
     OSVERSIONINFOW version = {};
     version.dwOSVersionInfoSize = sizeof version;
     if (type == SIZE_MAXIMIZED && PvkRtlGetVersion(&version) && version.dwMajorVersion > 5) {
-        RECT work = {};
-        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-        const int bx = GetSystemMetrics(SM_CXFRAME);
-        const int by = GetSystemMetrics(SM_CYFRAME);
-        ::SetWindowPos(m_hWnd, HWND_NOTOPMOST, work.left - bx, work.top - by, work.right - work.left + 2 * bx,
-                       work.bottom - work.top + 2 * by, SWP_NOACTIVATE);
+        const RECT place = MaximisedRect();
+        ::SetWindowPos(m_hWnd, HWND_NOTOPMOST, place.left, place.top, place.right - place.left,
+                       place.bottom - place.top, SWP_NOACTIVATE);
     }
     CFrameWnd::OnSize(type, cx, cy);
 }

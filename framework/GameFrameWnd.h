@@ -97,6 +97,8 @@ protected:
     void OnDestroy();
     void OnClose();
     void OnSize(UINT type, int cx, int cy);
+    // The work area grown by the frame border on every side: where the maximised frame goes.
+    static RECT MaximisedRect();
     LRESULT OnStartDataApplied(WPARAM wParam, LPARAM lParam);
     LRESULT OnEnterGame(WPARAM wParam, LPARAM lParam);
     LRESULT OnUrlOpened(WPARAM wParam, LPARAM lParam);
