@@ -95,6 +95,25 @@ TEST_F(ClientRun, StartDataOfTheirOwnLengthReachTheTable)
     EXPECT_EQ(WaitForClientExit().Number("code"), 0);
 }
 
+// An enter the server refuses (another player holds the chair) shows the reason as the wait
+// text, holds it for 3 s, then closes the client the usual way: it reports to the hall and ends.
+TEST_F(ClientRun, AFailedEnterShowsItsReasonThenCloses)
+{
+    StartServer();
+    CTestClient holder;
+    ASSERT_TRUE(holder.Connect(m_server.GetPort()));
+    ASSERT_NE(holder.Enter(kOwnUser + 7, 0, 0), RC_ENTER_FAILED);
+    StartHall();
+    EXPECT_NE(WaitForText("进入游戏失败，请重新开始。"), nullptr);
+    const LogEvent sent = WaitHall("sent", "type", COPYDATA_START_DATA);
+    const LogEvent report = WaitHall("report");
+    EXPECT_GE(report.ms - sent.ms, 3000u);
+    EXPECT_EQ(report.Number("type"), 2);
+    EXPECT_EQ(report.Number("sender"), static_cast<long>(reinterpret_cast<uintptr_t>(ClientFrame())));
+    EXPECT_EQ(WaitForClientExit().Number("code"), 0);
+    EXPECT_FALSE(HasClientEvent("entered"));
+}
+
 // While a game runs the user is asked first: Cancel keeps the client at the table, OK leaves.
 TEST_F(ClientRun, ClosingInAGameAsksFirst)
 {
