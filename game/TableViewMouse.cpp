@@ -59,7 +59,11 @@ void CTableView::OnLButtonUp(UINT, CPoint point)
             return;
         }
         const int slot = m_cards.HitTestHand(point.x - hand.left, point.y - hand.top);
-        if (slot < 0) return;
+        if (slot < 0) {
+            // The press ends with its button: a later move without it is no drag.
+            m_pressed = false;
+            return;
+        }
         PlaySound(SND_CLICK, 0);
         m_cards.SetSlotState(SEAT_OWN, slot, !m_cards.IsSlotSelected(SEAT_OWN, slot));
     }

@@ -161,6 +161,19 @@ TEST_F(TableMouseTest, RightClickPlaysOnACardAndClearsElsewhere)
     EXPECT_EQ(app.Played(SND_CLICK), 1) << "clearing nothing made a sound";
 }
 
+// A click in my hand area beside the cards leaves no press behind: moving the mouse over the
+// cards afterwards, without a button, marks nothing and does not hold the mouse.
+TEST_F(TableMouseTest, ClickBesideTheCardsLeavesNoDragBehind)
+{
+    Click(InHand(kStep * 14 + 7, kRaise - 5));
+    PostMessageA(view.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(OnCard(16).x, OnCard(16).y));
+    PumpPending();
+    EXPECT_TRUE(Marked().empty());
+    EXPECT_EQ(GetCapture(), nullptr);
+    Click(OnCard(18));
+    EXPECT_EQ(Selected(), std::set<int>{18});
+}
+
 // A looker-on's clicks and drags on the watched hand select nothing.
 TEST_F(TableMouseTest, LookerOnSelectsNothing)
 {
