@@ -1,12 +1,14 @@
 // The server process keeps clients to their own table: a refused enter leaves a client at
-// none, a table no one is at is let go, the test hooks reach the caller's table only, and no
-// one else takes a player's chair away.
+// none, a table no one is at is let go (also when its players all dropped in a game), the test
+// hooks reach the caller's table only, no one else takes a player's chair away, and the turns
+// of a player who dropped are played after a bounded wait.
 #include "TestClient.h"
 
 #include "rules/protocol/GameNotifications.h"
 #include "rules/protocol/GameRequests.h"
 #include "rules/protocol/ZelkRecords.h"
 #include "tests/TestKey.h"
+#include "tests/TestPlayer.h"
 #include "tools/server/ServerProcess.h"
 #include "tools/server/TestGameServer.h"
 
@@ -61,6 +63,50 @@ std::vector<int32_t> StartAndTakeHand(CTestClient& client, int userId)
     }
     ADD_FAILURE() << "no deal";
     return {};
+}
+
+template <typename T>
+T As(const WireMessage& message)
+{
+    T value = {};
+    std::memcpy(&value, message.data.data(), std::min(message.data.size(), sizeof value));
+    return value;
+}
+
+// Plays the own turn of the player at chair 0 of table 5 as the simplest player does, when it
+// has the turn (played tells); false when a request failed.
+bool PlayOwnTurn(CTestClient& client, int userId, bool& played)
+{
+    played = false;
+    SeatAddressBody seat = {};
+    seat.seat = {userId, 0, 5, 0};
+    WireMessage reply;
+    if (!client.Request(REQ_GET_TABLE_STATE, &seat, sizeof seat, reply)) return false;
+    const auto info = As<GameInfoRecord>(reply);
+    if (info.CurrentChair != 0) return true;
+    played = true;
+    const ActionHead head = {uint32_t(userId), 0, 5, 0, 0, 5, 0, uint32_t(userId), {}};
+    CardId cards[THROW_SLOTS];
+    switch (ChooseTestMove(info, cards, THROW_SLOTS)) {
+    case TestMove::kThrow: {
+        ThrowRequest request = {};
+        request.Head = head;
+        request.Type = CT_SINGLE;
+        request.CardCount = 1;
+        request.Cards[0] = cards[0];
+        return client.Request(REQ_THROW_CARDS, &request, ThrowRequestSize(1), reply);
+    }
+    case TestMove::kPass: {
+        PassRequest request = {};
+        request.Head = head;
+        return client.Request(REQ_PASS, &request, sizeof request, reply);
+    }
+    case TestMove::kGiveUp: {
+        const GiveUpJokersBody body = {{userId, 0, 5, 0}, 0};
+        return client.Post(REQ_GIVE_UP_JOKERS, &body, sizeof body);
+    }
+    }
+    return false;
 }
 
 }  // namespace
@@ -244,4 +290,73 @@ TEST(ServerTablePlaces, OnlyAPlayerLeavesForItselfOrForOneWhoDropped)
     EXPECT_EQ(CountOf(pushes, NTF_GAME_ABORTED), 1);
     EXPECT_EQ(CountOf(PushesSoFar(looker), NTF_PLAYER_LEFT), 1);
     EXPECT_EQ(newcomer.Enter(864, 6, 0), RC_ENTERED_USER_LIST);
+}
+
+TEST(ServerTablePlaces, AGameWhosePlayersAllDroppedEndsAndItsTableIsFreed)
+{
+    // Every table deals from the same seed: a table made anew deals the first hand again.
+    CServerProcess server;
+    ASSERT_TRUE(server.Start(kTestMessageKeyHex, "--bots 2 --bot-delay 100000 --seed 5"));
+    auto player = std::make_unique<CTestClient>();
+    ASSERT_TRUE(player->Connect(server.GetPort()));
+    ASSERT_EQ(player->Enter(871, 5, 0), RC_ENTERED_USER_LIST);
+    const std::vector<int32_t> first = StartAndTakeHand(*player, 871);
+    ASSERT_FALSE(first.empty());
+    player.reset();  // the only player drops in the middle of the game
+
+    // The game ends with it, so the chair comes free; the table is made anew.
+    CTestClient next;
+    ASSERT_TRUE(next.Connect(server.GetPort()));
+    uint32_t entered = 0;
+    for (const DWORD start = GetTickCount(); entered != RC_ENTERED_USER_LIST && GetTickCount() - start < 5000;) {
+        entered = next.Enter(872, 5, 0);
+    }
+    ASSERT_EQ(entered, RC_ENTERED_USER_LIST) << "the dropped player still holds the chair";
+    EXPECT_EQ(StartAndTakeHand(next, 872), first);
+}
+
+TEST(ServerTablePlaces, AnOfflinePlayersTurnIsPlayedAfterABoundedWait)
+{
+    // A bot at chair 1; the player at chair 2 drops. The one at chair 0 plays its own turns
+    // only, as a careless client would, so only the server plays chair 2's.
+    constexpr int kWaitMs = 400;
+    CServerProcess server;
+    ASSERT_TRUE(server.Start(kTestMessageKeyHex, "--bots 1 --bot-delay 50 --seed 5 --absent-wait " + std::to_string(kWaitMs)));
+    CTestClient player;
+    auto dropping = std::make_unique<CTestClient>();
+    ASSERT_TRUE(player.Connect(server.GetPort()));
+    ASSERT_TRUE(dropping->Connect(server.GetPort()));
+    ASSERT_EQ(player.Enter(881, 5, 0), RC_ENTERED_USER_LIST);
+    ASSERT_EQ(dropping->Enter(882, 5, 2), RC_ENTERED_USER_LIST);
+    SeatAddressBody start = {};
+    start.seat = {882, 0, 5, 2};
+    ASSERT_TRUE(dropping->Post(REQ_START_GAME, &start, sizeof start));
+    ASSERT_FALSE(StartAndTakeHand(player, 881).empty());
+    dropping.reset();
+
+    int playedFor = 0;
+    int shortestWaitMs = 1 << 30;
+    DWORD turnAt = 0;  // when chair 2's turn began: it follows chair 0's
+    bool ended = false;
+    for (const DWORD begin = GetTickCount(); playedFor < 3 && !ended && GetTickCount() - begin < 20000;) {
+        bool played = false;
+        ASSERT_TRUE(PlayOwnTurn(player, 881, played));
+        if (played) turnAt = GetTickCount();
+        WireMessage push;
+        if (!player.NextPush(push, 1000)) continue;
+        const DWORD now = GetTickCount();
+        ended = push.id == NTF_GAME_END;
+        const bool acted = push.id == NTF_CARDS_THROWN || push.id == NTF_PASSED || push.id == REQ_GIVE_UP_JOKERS;
+        const int actor = push.id == REQ_GIVE_UP_JOKERS ? As<GiveUpJokersBody>(push).Seat.Chair : As<PassNotice>(push).Chair;
+        if (acted && actor == 2) {
+            ++playedFor;
+            if (turnAt != 0) shortestWaitMs = std::min(shortestWaitMs, static_cast<int>(now - turnAt));
+            turnAt = 0;
+        }
+    }
+    std::printf("chair 2 played for %d times, after %d ms at the shortest (the wait is %d ms)\n", playedFor,
+                shortestWaitMs, kWaitMs);
+    EXPECT_TRUE(playedFor >= 3 || ended) << "the game stopped at the offline chair";
+    EXPECT_GE(playedFor, 1);
+    EXPECT_GE(shortestWaitMs, kWaitMs / 2) << "played before the others had their time";
 }

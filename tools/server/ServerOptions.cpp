@@ -18,6 +18,7 @@ constexpr unsigned long kMost = 0x7fffffffUL;
 constexpr NumberOption kNumberOptions[] = {
     {"--bots", &ServerOptions::bots, 0, 3},
     {"--bot-delay", &ServerOptions::botDelayMs, 0, kMost},
+    {"--absent-wait", &ServerOptions::absentWaitMs, 1, kMost},
     {"--max-clients", &ServerOptions::maxClients, 1, kMost},
     {"--idle-timeout", &ServerOptions::idleTimeoutMs, 1, kMost},
     {"--game-plays", &ServerOptions::gamePlays, 1, kMost},

@@ -7,6 +7,8 @@
 //   --seed N       the deals of every table from seed N (default: from the clock)
 //   --bots N       N chairs of each table a player opens are bot players
 //   --bot-delay MS how long a bot waits before it plays (default 300)
+//   --absent-wait MS how long the other clients have to play an offline player's turn before
+//                  the table plays it itself (default 10000, above the clients' own delays)
 //   --max-clients N  connections served at once (default 64); one more is told so and closed
 //   --idle-timeout MS  a connection not at a table is closed after MS without a message
 //                  (default 60000)
@@ -33,6 +35,7 @@ struct ServerOptions {
     uint32_t seed = 0;
     int bots = 0;
     int botDelayMs = 300;
+    int absentWaitMs = 10000;
     int maxClients = 64;
     int idleTimeoutMs = 60000;
     int relayRate = 4 * 1024 * 1024;

@@ -42,8 +42,9 @@ void HideBottomCards(GameStartRecord& start, int chair, int banker)
 
 }  // namespace
 
-CServerTable::CServerTable(int tableNo, uint32_t seed, ITableSink& sink, uint32_t botDelayMs, int playLimit)
-    : m_tableNo(tableNo), m_sink(sink), m_botDelayMs(botDelayMs), m_playLimit(playLimit),
+CServerTable::CServerTable(int tableNo, uint32_t seed, ITableSink& sink, uint32_t botDelayMs, int playLimit,
+                           uint32_t absentWaitMs)
+    : m_tableNo(tableNo), m_sink(sink), m_botDelayMs(botDelayMs), m_playLimit(playLimit), m_absentWaitMs(absentWaitMs),
       m_engine(std::make_unique<CZelkTableModel>(EngineParams(tableNo)))
 {
     m_engine->SetRandomSeed(seed);
@@ -96,6 +97,7 @@ bool CServerTable::Seat(int chair, int userId)
         m_engine->SetChairFlagWord(chair, 0);
         PlayerOfflineNotice notice = {{userId, 0, m_tableNo, chair}, OFFLINE_BACK};
         PushToTable(NTF_PLAYER_OFFLINE, &notice, sizeof notice, chair);
+        if (chair == m_engine->GetCurrentChair()) ArmBots();
         return true;
     }
     if (seat.userId != 0 || IsPlaying()) return seat.userId == userId && !seat.bot;
@@ -144,6 +146,14 @@ void CServerTable::Disconnect(int chair)
     m_engine->SetChairFlagWord(chair, 1);
     PlayerOfflineNotice notice = {{m_seats[chair].userId, 0, m_tableNo, chair}, OFFLINE_DROPPED};
     PushToTable(NTF_PLAYER_OFFLINE, &notice, sizeof notice, chair);
+    const bool anyoneLeft = std::any_of(std::begin(m_seats), std::end(m_seats), [](const SeatState& seat) {
+        return seat.userId != 0 && !seat.bot && !seat.offline;
+    });
+    if (!anyoneLeft) {
+        EndGame();  // no one is left to play it or to come back to it
+    } else if (chair == m_engine->GetCurrentChair()) {
+        ArmBots();
+    }
 }
 
 void CServerTable::Leave(int chair)
@@ -268,11 +278,16 @@ void CServerTable::ActFor(int sender, int chair, bool isThrow)
         !m_engine->IsTurnTimedOut(chair)) {
         return;
     }
+    // A throw for a free lead, a pass otherwise.
+    if (isThrow == m_engine->IsFreeLead()) PlayFor(chair);
+}
+
+void CServerTable::PlayFor(int chair)
+{
     if (!m_engine->IsFreeLead()) {
-        if (!isThrow) PlayPass(chair, true);
+        PlayPass(chair, true);
         return;
     }
-    if (!isThrow) return;
     CardId hand[THROW_SLOTS];
     std::fill(hand, hand + THROW_SLOTS, NO_CARD);
     m_engine->GetHand(chair, hand, HAND_SLOTS);
@@ -384,8 +399,10 @@ void CServerTable::SendLookOnCards(int chair)
 
 void CServerTable::ArmBots()
 {
-    m_botWaiting = IsPlaying() && IsBot(m_engine->GetCurrentChair());
-    m_botDue = GetTickCount() + m_botDelayMs;
+    const int chair = IsPlaying() ? m_engine->GetCurrentChair() : -1;
+    const bool absent = chair >= 0 && IsTaken(chair) && m_seats[chair].offline && m_absentWaitMs > 0;
+    m_botWaiting = absent || (chair >= 0 && IsBot(chair));
+    m_botDue = GetTickCount() + (absent ? m_absentWaitMs : m_botDelayMs);
 }
 
 bool CServerTable::Tick()
@@ -393,7 +410,12 @@ bool CServerTable::Tick()
     if (!m_botWaiting || static_cast<int32_t>(GetTickCount() - m_botDue) < 0) return false;
     m_botWaiting = false;
     const int chair = m_engine->GetCurrentChair();
-    if (!IsPlaying() || !IsBot(chair)) return false;
+    if (!IsPlaying()) return false;
+    if (IsTaken(chair) && m_seats[chair].offline) {
+        PlayFor(chair);
+        return true;
+    }
+    if (!IsBot(chair)) return false;
     CardId hand[THROW_SLOTS];
     std::fill(hand, hand + THROW_SLOTS, NO_CARD);
     m_engine->GetHand(chair, hand, HAND_SLOTS);

@@ -18,7 +18,10 @@ constexpr int BOT_USER_BASE = 90000;  // a bot's user id: base + table * 10 + ch
 class CServerTable {
 public:
     // playLimit: a game ends after that many plays, settled as it stands (0: when decided).
-    CServerTable(int tableNo, uint32_t seed, ITableSink& sink, uint32_t botDelayMs, int playLimit = 0);
+    // absentWaitMs: how long the others' clients have to play for an offline player's turn
+    // before the table plays it itself (0: never).
+    CServerTable(int tableNo, uint32_t seed, ITableSink& sink, uint32_t botDelayMs, int playLimit = 0,
+                 uint32_t absentWaitMs = 0);
     ~CServerTable();
 
     int GetTableNo() const { return m_tableNo; }
@@ -41,7 +44,8 @@ public:
     // Fills up to count free chairs with bots (announced to the table when asked) and lets
     // every bot press Start; the number seated.
     int AddBots(int count, bool announce);
-    // The player's client went away: offline during a game, else the chair is free.
+    // The player's client went away: offline during a game, else the chair is free. A game
+    // whose players have all gone ends at once, settled as it stands.
     void Disconnect(int chair);
     // The player leaves the table: a running game is aborted for the others.
     void Leave(int chair);
@@ -62,7 +66,8 @@ public:
     // The hand of chair for the looker-ons it lets see it (or one of them).
     void SendLookOnCards(int chair);
 
-    // Lets the bot whose turn it is act once its delay has passed; answers whether it acted.
+    // Lets the bot whose turn it is act once its delay has passed, or plays for an offline
+    // player whose turn no one played for in time; answers whether it acted.
     bool Tick();
     // Pushes to every player but except (-1: all of them) and to every looker-on.
     void PushToTable(uint32_t id, const void* data, uint32_t length, int except);
@@ -79,6 +84,10 @@ private:
     bool ReachesPlayLimit();
     void AbortGame(int leaver);
     void RemoveSeat(int chair);
+    // The turn of an absent chair: at a free lead the automatic throw (or giving up when only
+    // jokers are left), else a pass.
+    void PlayFor(int chair);
+    // Sets the clock of the turn that the table plays itself: a bot's, or an offline player's.
     void ArmBots();
 
     struct SeatState {
@@ -94,11 +103,12 @@ private:
     ITableSink& m_sink;
     uint32_t m_botDelayMs;
     int m_playLimit;
+    uint32_t m_absentWaitMs;
     int m_plays = 0;  // of the running game
     std::unique_ptr<CZelkTableModel> m_engine;
     SeatState m_seats[ZELK_CHAIRS];
-    bool m_botWaiting = false;  // a bot has the turn
-    uint32_t m_botDue = 0;      // tick after which it acts
+    bool m_botWaiting = false;  // a bot or an offline player has the turn
+    uint32_t m_botDue = 0;      // tick after which the table plays it
     int m_gamesPlayed = 0;
     GameResultRecord m_lastResult = {};
 };

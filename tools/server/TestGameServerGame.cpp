@@ -49,7 +49,8 @@ bool CTestGameServer::SeatInGame(Client& client)
         const uint32_t seed = m_options.seeded ? m_options.seed : GetTickCount() ^ static_cast<uint32_t>(client.tableNo);
         table = std::make_unique<CServerTable>(client.tableNo, seed, static_cast<ITableSink&>(*this),
                                                static_cast<uint32_t>(m_options.botDelayMs),
-                                               m_options.testHooks ? m_options.gamePlays : 0);
+                                               m_options.testHooks ? m_options.gamePlays : 0,
+                                               static_cast<uint32_t>(m_options.absentWaitMs));
     }
     if (!table->Seat(client.chairNo, client.user.userId)) return false;
     if (m_options.bots > 0 && !table->IsPlaying()) {
