@@ -152,6 +152,10 @@ public:
     // An object of the game's own for games that need one; none in the framework, and this game
     // neither makes nor asks for one.
     virtual void* GetExtension();
+    // Where a game keeps the advert page address it receives: ADVERT_TEXT_SIZE bytes, all zero
+    // until the game writes them.
+    static constexpr int ADVERT_TEXT_SIZE = 256;
+    char* GetAdvertText() { return m_advertText; }
     // Written into the enter-game request.
     virtual int GetEnterOption();
     // The game's connection; none in the framework.
@@ -314,4 +318,5 @@ private:
     std::map<int, int> m_portraitIndex;
     std::vector<RoomEntry> m_roomList;
     int m_roomListMode = 0;
+    char m_advertText[ADVERT_TEXT_SIZE] = {};
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // The user answers the question with the given button; the hall is only counted, never started.
@@ -60,4 +62,6 @@ TEST(GameAppLaunch, TheBaseHasNoGameObjects)
     EXPECT_EQ(app.GetEnterOption(), 0);
     EXPECT_EQ(app.GetMaxPlayers(), 8);
     EXPECT_FALSE(app.IsGamePlaying());  // no main frame, so no table pane
+    const std::string advert(app.GetAdvertText(), CGameApp::ADVERT_TEXT_SIZE);
+    EXPECT_EQ(advert, std::string(CGameApp::ADVERT_TEXT_SIZE, '\0'));
 }
