@@ -29,7 +29,7 @@ public:
     // the two others three set-aside cards each.
     bool CheckDeck() const override;
     // The permutation loaded as the deck, with jokers moved to the three bottom positions.
-    void LoadDeck(std::vector<int> permutation);
+    void LoadDeck(std::vector<int> permutation) override;
     void GiveCards(int chair, const CardId* list, int n);
     // Takes a throw's cards out of the chair's hand and counts the throw.
     void RemoveCards(int chair, const CardId* list) override;

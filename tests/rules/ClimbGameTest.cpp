@@ -119,6 +119,14 @@ TEST(ClimbGame, TheTurnComesBackToTheLastThrowerOrToTheNextChairWhenItWentOut)
     table->RemoveCards(1, table->HandList(1).data());
     EXPECT_EQ(table->RecordFinish(1), 0);
     EXPECT_EQ(table->GetFinisher(0), 1);
+    // A chair without cards has nothing to play for it.
+    ThrowRequest none{};
+    none.Head.Chair = 1;
+    none.Cards[0] = 5;
+    EXPECT_FALSE(table->MakeAutoPlay(none));
+    EXPECT_EQ(none.CardCount, 0u);
+    EXPECT_EQ(none.Type, 0u);
+    EXPECT_EQ(none.Cards[0], NO_CARD);
     table->SetCurrentChair(2);
     ThrowRequest request{};
     request.Head.Chair = 2;

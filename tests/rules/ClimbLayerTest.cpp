@@ -239,6 +239,7 @@ TEST(ClimbLayer, BombRuns)
     }
     EXPECT_EQ(generic.GetTopGroupSize(RanksOf(generic, Repeat({{5, 5}, {6, 4}}))), 5);
     EXPECT_EQ(generic.GetTopGroupSize(RankCountTable{}), 0);
+    EXPECT_EQ(generic.GetPlayValue(RankCountTable{}, CLIMB_BOMB_RUN), 0);
 
     // Wild cards complete a bomb run where the game has them: MinRunLengths[4] runs of fours.
     TableModelParams params = CLIENT_TABLE_MODEL_PARAMS;
