@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "framework/SystemFunction.h"
 #include "net/PvkLog.h"
 
 bool IsFrameHallRecord(ULONG_PTR type)
@@ -49,7 +50,9 @@ size_t WebSchemeLength(const char* address)
 
 bool ShellOpen(const char* verb, const char* file, const char* parameters)
 {
-    return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, verb, file, parameters, nullptr, SW_SHOWNORMAL)) > 32;
+    static const auto shellExecute = GetSystemFunction<decltype(&ShellExecuteA)>("shell32.dll", "ShellExecuteA");
+    return shellExecute &&
+           reinterpret_cast<INT_PTR>(shellExecute(nullptr, verb, file, parameters, nullptr, SW_SHOWNORMAL)) > 32;
 }
 
 std::atomic<ShellOpenFn> g_shellOpen{&ShellOpen};

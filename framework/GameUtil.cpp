@@ -1,5 +1,6 @@
 #include "framework/GameUtil.h"
 
+#include "framework/SystemFunction.h"
 #include "net/PvkTextField.h"
 #include "net/PvkUtil.h"
 
@@ -76,11 +77,13 @@ CString GetDomainListPath()
 
 int GetAdapterAddresses(BYTE* buffer, int size)
 {
+    static const auto getAdaptersInfo =
+        GetSystemFunction<decltype(&GetAdaptersInfo)>("iphlpapi.dll", "GetAdaptersInfo");
     ULONG needed = 0;
-    if (GetAdaptersInfo(nullptr, &needed) != ERROR_BUFFER_OVERFLOW || needed == 0) return -1;
+    if (!getAdaptersInfo || getAdaptersInfo(nullptr, &needed) != ERROR_BUFFER_OVERFLOW || needed == 0) return -1;
     std::vector<BYTE> list(needed);
     auto* adapter = reinterpret_cast<IP_ADAPTER_INFO*>(list.data());
-    if (GetAdaptersInfo(adapter, &needed) != ERROR_SUCCESS) return -1;
+    if (getAdaptersInfo(adapter, &needed) != ERROR_SUCCESS) return -1;
     int count = 0;
     int used = 0;
     for (; adapter; adapter = adapter->Next) {

@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include "framework/SkinLibrary.h"
+#include "framework/SystemFunction.h"
 #include "res/ZelkRes.h"
 
 COLORREF CGameSetDlg::s_customColors[16] = {};
@@ -36,7 +37,8 @@ void CGameSetDlg::OnBankerColor()
     chooser.rgbResult = static_cast<COLORREF>(m_values.BankerColor);
     chooser.lpCustColors = s_customColors;
     chooser.Flags = CC_RGBINIT | CC_FULLOPEN;
-    if (!::ChooseColorA(&chooser)) return;
+    static const auto chooseColor = GetSystemFunction<decltype(&ChooseColorA)>("comdlg32.dll", "ChooseColorA");
+    if (!chooseColor || !chooseColor(&chooser)) return;
     m_values.BankerColor = static_cast<int>(chooser.rgbResult);
     Invalidate();
 }
