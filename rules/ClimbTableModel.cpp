@@ -151,9 +151,9 @@ bool CClimbTableModel::ValidateThrow(int chair, const CardId* cards, uint32_t cl
 bool CClimbTableModel::MakeAutoPlay(ThrowRequest& request) const
 {
     ClearCardList(request.Cards, THROW_REQUEST_CARDS);
-    CardId hand[THROW_SLOTS];
-    const bool holds = GetHand(request.Head.Chair, hand, THROW_SLOTS) > 0;
-    if (holds) request.Cards[0] = hand[0];
+    const CardId first = GetFirstCardOfHand(request.Head.Chair);
+    const bool holds = first != NO_CARD;
+    request.Cards[0] = first;
     request.Type = holds ? m_Kinds.Single : 0;
     request.CardCount = holds ? 1 : 0;
     return holds;

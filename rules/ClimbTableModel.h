@@ -1,6 +1,7 @@
 #pragma once
-// The climbing-game layer: wild cards, rank tables, the run rules and the wild placement
-// driver that this game's engine fills in.
+// The climbing-game layer: the play on the table, the turn and the finishing order, and the
+// family of play readings (detectors, describers, values, comparison, wild cards) in the
+// numbering of a game's kinds.
 #include "rules/CardTableModel.h"
 #include "rules/protocol/ZelkRequests.h"
 

@@ -142,6 +142,8 @@ private:
     // The rewards that the end of the game adds: bombs kept in the hands and the jokers.
     void AddEndRewards();
     int CountJokers(int chair) const;
+    // The first chair out of a stored result; the dealer when nobody went out.
+    int FirstOutOf(const GameResultRecord& record) const;
 
     // Per chair: side, throws made, 讨赏 count and the owner's flag word.
     struct ChairRecord {

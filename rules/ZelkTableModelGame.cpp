@@ -35,14 +35,19 @@ bool CZelkTableModel::CheckDeck() const
     return true;
 }
 
-int CZelkTableModel::SelectDealerFrom(const GameResultRecord& record)
+int CZelkTableModel::FirstOutOf(const GameResultRecord& record) const
 {
     return IsValidChair(record.FirstOut) ? record.FirstOut : m_Dealer;
 }
 
+int CZelkTableModel::SelectDealerFrom(const GameResultRecord& record)
+{
+    return FirstOutOf(record);
+}
+
 int CZelkTableModel::SelectFirstPlayerFrom(const GameResultRecord& record)
 {
-    return IsValidChair(record.FirstOut) ? record.FirstOut : m_Dealer;
+    return FirstOutOf(record);
 }
 
 int CZelkTableModel::GetCardsPerChair() const
