@@ -177,10 +177,10 @@ int CCardTableModel::GetCardsPerChair() const
     return (m_DeckSize - m_BottomCardCount) / m_ChairCount;
 }
 
-void CCardTableModel::Deal()
+int CCardTableModel::Deal()
 {
     const int deck = GetDeckCount();
-    if (deck == 0) return;
+    if (deck == 0) return 0;
     int position = m_DealStart;
     const int rounds = GetCardsPerChair();
     for (int round = 0; round < rounds; ++round) {
@@ -191,6 +191,7 @@ void CCardTableModel::Deal()
         }
     }
     for (int i = 0; i < m_BottomCardCount; ++i) m_BottomCards[i] = GetCardAt((position + i) % deck);
+    return m_BottomCardCount;
 }
 
 bool CCardTableModel::CheckDeck() const

@@ -75,7 +75,7 @@ public:
     virtual int ApplyTestValue(const char* key, int& value);
     virtual int GetCardsPerChair() const;
     // GetCardsPerChair rounds from the deal start and the dealer, then the bottom cards.
-    virtual void Deal();
+    virtual int Deal();
     // Every used count-table index occurs exactly DeckCount times in a deck of DeckSize cards.
     virtual bool CheckDeck() const;
     int FindCard(CardId id) const;

@@ -182,15 +182,6 @@ int CClimbTableModel::AdvanceAfterThrow(bool& newRound)
     return GetCurrentChair();
 }
 
-int CClimbTableModel::AdvanceTurn()
-{
-    for (int steps = 0; steps < m_ChairCount; ++steps) {
-        SetCurrentChair(GetNextChair(GetCurrentChair()));
-        if (GetHandCount(GetCurrentChair()) > 0) break;
-    }
-    return GetCurrentChair();
-}
-
 void CClimbTableModel::FillFinishResult(GameResultRecord& record) const
 {
     record.FirstOut = GetFinisher(0);

@@ -98,7 +98,6 @@ public:
     // (newRound set; when it went out, the next chair holding cards leads).
     int AdvanceAfterThrow(bool& newRound);
     // The next chair holding cards; one round of chairs at most.
-    int AdvanceTurn() override;
 
     // Wild list: the count-table indexes that count as wild cards.
     void SetWildIndexes(const int* indexes, int n);

@@ -130,7 +130,7 @@ public:
 protected:
     int SelectBanker() override;
     int SelectDealer() override { return m_Banker; }
-    void Deal() override;
+    int Deal() override;
     int OnAfterDeal() override;
     int SettleRewards(const GameResultRecord& record, int* scoreChanges,
                       int* silverChanges) const override;

@@ -75,7 +75,7 @@ void CZelkTableModel::LoadDeck(std::vector<int> permutation)
     AppendDeckRecords(permutation);
 }
 
-void CZelkTableModel::Deal()
+int CZelkTableModel::Deal()
 {
     int position = m_DealStart;
     const int perChair = GetCardsPerChair();
@@ -90,6 +90,7 @@ void CZelkTableModel::Deal()
     for (auto& group : m_SetAside)
         for (CardId& card : group) card = GetCardAt(position++ % m_DeckSize);
     for (int i = 0; i < m_BottomCardCount; ++i) m_BottomCards[i] = GetCardAt(position++ % m_DeckSize);
+    return m_BottomCardCount;
 }
 
 int CZelkTableModel::CountJokers(int chair) const

@@ -44,6 +44,7 @@ public:
     }
     int GetDealStartIndex() const override { return DealStart; }
     int SelectDealer() override { return Dealer; }
+    int Deal() override { return DealResult = CCardTableModel::Deal(); }
 
     // Seats three players and starts a game: the deck in id order, dealt from DealStart.
     void Start()
@@ -60,6 +61,7 @@ public:
 
     int DealStart = 0;
     int Dealer = 2;
+    int DealResult = -1;
 
 private:
     uint32_t m_Now = 1000;
@@ -94,6 +96,7 @@ TEST(CardTableLayer, DealingGoesDownTheChairsFromTheDealer)
         table.Dealer = row.dealer;
         table.Start();
         EXPECT_EQ(table.GetCardsPerChair(), 2);
+        EXPECT_EQ(table.DealResult, 2) << "the deal answers the number of bottom cards";
         EXPECT_EQ(table.GetDealer(), row.dealer);
         EXPECT_EQ(table.GetDealStart(), row.start);
         for (int k = 0; k < DECK - 2; ++k) {
