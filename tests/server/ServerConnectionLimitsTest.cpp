@@ -1,5 +1,5 @@
 // The server process under clients that misbehave: one that stops reading, one that never
-// enters, more connections than it serves.
+// enters, more connections than it serves, lookers-on that would take every place.
 #include "TestClient.h"
 
 #include "rules/protocol/GameRequests.h"
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -160,6 +161,54 @@ TEST(ServerConnections, ConnectionsOverTheLimitAreToldSoAndClosed)
     }
     EXPECT_TRUE(served);
     EXPECT_GE(RoundTripMs(second, 5000), 0);
+}
+
+TEST(ServerConnections, LookersOnAreBoundedSoThatAPlayerAlwaysEnters)
+{
+    // Six connections in all: lookers-on fill them all unless bounded, two to a table and three
+    // (half the connections) in all.
+    CServerProcess server;
+    ASSERT_TRUE(server.Start(kTestMessageKeyHex, "--max-clients 6 --table-lookers 2"));
+    const struct {
+        int table;
+        bool room;
+    } lookers[] = {{1, true}, {1, true}, {1, false}, {2, true}, {3, false}, {3, false}};
+    std::unique_ptr<CTestClient> clients[std::size(lookers)];
+    for (size_t i = 0; i < std::size(lookers); ++i) {
+        clients[i] = std::make_unique<CTestClient>();
+        ASSERT_TRUE(clients[i]->Connect(server.GetPort()));
+        EnterGameRecord record = {};
+        record.userId = record.user.userId = static_cast<int32_t>(841 + i);
+        record.tableNo = lookers[i].table;
+        record.isLookerOn = 1;
+        WireMessage reply;
+        ASSERT_TRUE(clients[i]->Request(REQ_ENTER_GAME, &record, sizeof record, reply)) << i;
+        if (lookers[i].room) {
+            EXPECT_EQ(reply.id, RC_ENTERED_USER_LIST) << i;
+            continue;
+        }
+        EXPECT_EQ(reply.id, RC_SERVER_TEXT) << i;
+        EXPECT_STREQ(reinterpret_cast<const char*>(reply.data.data()), "旁观人数已满，请稍后再试") << i;
+        WireMessage push;
+        EXPECT_FALSE(clients[i]->NextPush(push, 5000)) << i;
+        EXPECT_EQ(clients[i]->LastResult(), WireReadResult::kClosed) << i;
+    }
+    CTestClient player;
+    ASSERT_TRUE(player.Connect(server.GetPort()));
+    EXPECT_EQ(player.Enter(851, 4, 0), RC_ENTERED_USER_LIST);
+
+    // A place a looker-on leaves is another's.
+    clients[0].reset();
+    CTestClient next;
+    ASSERT_TRUE(next.Connect(server.GetPort()));
+    uint32_t entered = 0;
+    for (const DWORD start = GetTickCount(); entered != RC_ENTERED_USER_LIST && GetTickCount() - start < 5000;) {
+        if (entered == RC_SERVER_TEXT) {
+            ASSERT_TRUE(next.Connect(server.GetPort()));  // refused before the place came free
+        }
+        entered = next.Enter(852, 1, 0, true);
+    }
+    EXPECT_EQ(entered, RC_ENTERED_USER_LIST);
 }
 
 TEST(ServerConnections, TheBodiesKeptForTheHookAreBounded)

@@ -28,6 +28,7 @@ TEST(ServerOptions, CommandLineTable)
         {{"zelk_server", "--key", kTestMessageKeyHex, "--bots", "4"}, false, 0},
         {{"zelk_server", "--key", kTestMessageKeyHex, "--relay-rate", "0"}, false, 0},
         {{"zelk_server", "--key", kTestMessageKeyHex, "--absent-wait", "0"}, false, 0},
+        {{"zelk_server", "--key", kTestMessageKeyHex, "--table-lookers", "0"}, false, 0},
         {{"zelk_server", "--key", kTestMessageKeyHex, "--relay-rate", "2x"}, false, 0},
     };
     for (const Case& c : cases) {
@@ -51,8 +52,13 @@ TEST(ServerOptions, CommandLineTable)
 
     ServerOptions limits;
     const char* limited[] = {"zelk_server", "--max-clients", "3", "--key", kTestMessageKeyHex, "--idle-timeout", "250",
-                             "--test-hooks", "--game-plays", "12", "--relay-rate", "5000", "--absent-wait", "700"};
-    ASSERT_TRUE(ParseServerOptions(14, limited, limits, error)) << error;
+                             "--test-hooks", "--game-plays", "12", "--relay-rate", "5000", "--absent-wait", "700",
+                             "--max-lookers", "2", "--table-lookers", "1"};
+    ASSERT_TRUE(ParseServerOptions(18, limited, limits, error)) << error;
+    EXPECT_EQ(limits.maxLookers, 2);
+    EXPECT_EQ(limits.tableLookers, 1);
+    EXPECT_EQ(version.maxLookers, 0) << "half of the connections";
+    EXPECT_EQ(version.tableLookers, 16);
     EXPECT_EQ(limits.absentWaitMs, 700);
     EXPECT_EQ(version.absentWaitMs, 10000);
     EXPECT_EQ(limits.relayRate, 5000);

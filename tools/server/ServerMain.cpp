@@ -26,7 +26,8 @@ int main(int argc, char** argv)
     std::string error;
     if (!ParseServerOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "zelk_server: %s\nusage: zelk_server --key HEX [--port N] [--log FILE] [--version M.m] [--seed N] [--bots N] [--bot-delay MS]\n"
-                     "       [--absent-wait MS] [--max-clients N] [--idle-timeout MS] [--relay-rate B] [--test-hooks] [--game-plays N]\n",
+                     "       [--absent-wait MS] [--max-clients N] [--max-lookers N] [--table-lookers N]\n"
+                     "       [--idle-timeout MS] [--relay-rate B] [--test-hooks] [--game-plays N]\n",
                      error.c_str());
         return 2;
     }

@@ -20,6 +20,8 @@ constexpr NumberOption kNumberOptions[] = {
     {"--bot-delay", &ServerOptions::botDelayMs, 0, kMost},
     {"--absent-wait", &ServerOptions::absentWaitMs, 1, kMost},
     {"--max-clients", &ServerOptions::maxClients, 1, kMost},
+    {"--max-lookers", &ServerOptions::maxLookers, 1, kMost},
+    {"--table-lookers", &ServerOptions::tableLookers, 1, kMost},
     {"--idle-timeout", &ServerOptions::idleTimeoutMs, 1, kMost},
     {"--game-plays", &ServerOptions::gamePlays, 1, kMost},
     {"--relay-rate", &ServerOptions::relayRate, 1, kMost},

@@ -10,6 +10,9 @@
 //   --absent-wait MS how long the other clients have to play an offline player's turn before
 //                  the table plays it itself (default 10000, above the clients' own delays)
 //   --max-clients N  connections served at once (default 64); one more is told so and closed
+//   --max-lookers N  lookers-on at once in all (default half of --max-clients), so that players
+//                  always find room; one more is told so and closed
+//   --table-lookers N  lookers-on at once at one table (default 16)
 //   --idle-timeout MS  a connection not at a table is closed after MS without a message
 //                  (default 60000)
 //   --relay-rate B what one client's chats and calls may make the server send to its table, in
@@ -37,6 +40,8 @@ struct ServerOptions {
     int botDelayMs = 300;
     int absentWaitMs = 10000;
     int maxClients = 64;
+    int maxLookers = 0;  // 0: half of maxClients
+    int tableLookers = 16;
     int idleTimeoutMs = 60000;
     int relayRate = 4 * 1024 * 1024;
     bool testHooks = false;

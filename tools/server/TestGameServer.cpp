@@ -21,6 +21,7 @@ constexpr size_t kSendQueueLimit = 2 * PVK_MAX_MESSAGE_SIZE;
 // How long a closing connection gets to take what is queued for it.
 constexpr DWORD kFlushMs = 2000;
 constexpr char kServerFullText[] = "服务器连接已满，请稍后再试";
+constexpr char kLookersFullText[] = "旁观人数已满，请稍后再试";
 
 }  // namespace
 
@@ -232,6 +233,7 @@ void CTestGameServer::Serve(Client& client)
         Handle(client, request, code, body);
         if (m_options.testHooks) client.lastBodies.Keep(request.id, request.data);
         if (request.responseExpected) Reply(client, request, code, std::move(body));
+        if (client.closing) return;
     }
 }
 
@@ -438,6 +440,14 @@ void CTestGameServer::Enter(Client& client, const Body& data, uint32_t& code, Bo
         code = RC_ENTER_FAILED;
         return;
     }
+    if (lookerOn && !HasRoomForLooker(client, enter.tableNo)) {
+        // Told so and closed, so that it holds no connection a player could use.
+        Log("looker-on %d refused: no room at table %d", enter.userId, enter.tableNo);
+        code = RC_SERVER_TEXT;
+        body.assign(kLookersFullText, kLookersFullText + sizeof kLookersFullText);
+        client.closing = true;
+        return;
+    }
     RemoveFromTable(client);
     client.entered = true;
     client.lookerOn = lookerOn;
@@ -458,6 +468,18 @@ void CTestGameServer::Enter(Client& client, const Body& data, uint32_t& code, Bo
     AppendGameState(client, body);
     if (!lookerOn) PushToTable(client.tableNo, &client, NTF_PLAYER_ENTERED, &user, sizeof user);
     if (oldTable != client.tableNo) FreeEmptyTables();
+}
+
+bool CTestGameServer::HasRoomForLooker(const Client& client, int32_t tableNo) const
+{
+    const int most = m_options.maxLookers > 0 ? m_options.maxLookers : std::max(1, m_options.maxClients / 2);
+    int atTable = 0, inAll = 0;
+    for (const Client* other : m_clients) {
+        if (other == &client || !other->entered || !other->lookerOn) continue;
+        ++inAll;
+        atTable += other->tableNo == tableNo ? 1 : 0;
+    }
+    return atTable < m_options.tableLookers && inAll < most;
 }
 
 void CTestGameServer::LeaveTable(Client& client, const Body& data)

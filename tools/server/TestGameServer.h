@@ -68,6 +68,7 @@ private:
         CServerScript script;     // lines sent before it was at a table
         CKeptBodies lastBodies;   // with the test hooks only
         bool closed = false;  // the connection ended (a player stays seated in a running game)
+        bool closing = false;  // refused: closed once its reply is out
     };
     using Body = std::vector<uint8_t>;
 
@@ -87,6 +88,8 @@ private:
     void Reply(Client& client, const WireMessage& request, uint32_t code, Body body);
 
     void Enter(Client& client, const Body& data, uint32_t& code, Body& body);
+    // Whether one more looker-on fits at the table and on the server; with the lock held.
+    bool HasRoomForLooker(const Client& client, int32_t tableNo) const;
     // The sender leaves its table; for another user only as the table's rules allow.
     void LeaveTable(Client& client, const Body& data);
     // Tells the table but skip that the player of chair left; with the lock held.
