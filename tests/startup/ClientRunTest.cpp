@@ -82,8 +82,8 @@ TEST_F(ClientRun, EntersTheTableAndLeavesWhenClosed)
 }
 
 // A hall that passes the start data with their own length, not whole cipher blocks, gets its
-// client to the table just the same.
-TEST_F(ClientRun, StartDataOfTheirOwnLengthReachTheTable)
+// client to the table just the same; start data sent again are applied again and enter again.
+TEST_F(ClientRun, StartDataOfTheirOwnLengthReachTheTableEachTime)
 {
     StartServer();
     StartHall("--natural-lengths");
@@ -91,6 +91,8 @@ TEST_F(ClientRun, StartDataOfTheirOwnLengthReachTheTable)
     EXPECT_EQ(sent.Number("bytes") % HALL_CIPHER_BLOCK, 4);
     EXPECT_EQ(sent.Number("ok"), 1);
     EXPECT_EQ(WaitClient("entered").Number("chair"), 0);
+    m_hall.Command("start-data");
+    ASSERT_TRUE(PumpUntil([&] { return ServerRequests(REQ_ENTER_GAME) == 2; }, kRunWaitMs));
     PostMessageA(ClientFrame(), WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(WaitForClientExit().Number("code"), 0);
 }
