@@ -55,7 +55,7 @@ bool CGameApp::StartCommThread()
         ShowStopBox("通讯线程创建失败。");
         return false;
     }
-    // Its dialog must be there before a wait text or a sign request needs it.
+    // Its queue must be there before the first wait text is posted to it.
     const HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     thread->SetReadyEvent(ready);
     thread->ResumeThread();

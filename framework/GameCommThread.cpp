@@ -45,15 +45,28 @@ BEGIN_MESSAGE_MAP(CGameCommThread, CWinThread)
     ON_THREAD_MESSAGE(WM_COMM_WAIT_TEXT, OnWaitText)
 END_MESSAGE_MAP()
 
-CGameCommThread::CGameCommThread() = default;
+CGameCommThread::CGameCommThread() : m_windowsMade(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
 
 CGameCommThread::~CGameCommThread()
 {
     delete m_dialog;
+    if (m_windowsMade) CloseHandle(m_windowsMade);
+}
+
+HWND CGameCommThread::GetDialogWindow() const
+{
+    if (m_windowsMade) WaitForSingleObject(m_windowsMade, WINDOWS_WAIT_MS);
+    return m_dialogWnd;
 }
 
 BOOL CGameCommThread::InitInstance()
 {
+    // Making the windows takes long (the first windows of the process): the starter goes on
+    // connecting meanwhile. It only needs the queue, which this call makes, for its wait text.
+    MSG peek;
+    PeekMessageA(&peek, nullptr, 0, 0, PM_NOREMOVE);
+    if (m_ready) SetEvent(m_ready);
+    m_ready = nullptr;
     LPCSTR windowClass = AfxRegisterWndClass(0);
     const BOOL made = m_hiddenWnd.CreateEx(0, windowClass, "", 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                            CW_USEDEFAULT, nullptr, nullptr);
@@ -62,8 +75,7 @@ BOOL CGameCommThread::InitInstance()
         m_dialog = new CGameCommDlg(&m_hiddenWnd);
         if (m_dialog->Create(CGameCommDlg::IDD, &m_hiddenWnd)) m_dialogWnd = m_dialog->m_hWnd;
     }
-    if (m_ready) SetEvent(m_ready);
-    m_ready = nullptr;
+    if (m_windowsMade) SetEvent(m_windowsMade);
     return made;
 }
 

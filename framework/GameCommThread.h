@@ -23,10 +23,13 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
-    // Set (not owned) once InitInstance has made the windows or failed.
+    // Set (not owned) as soon as the thread's queue exists: what is posted to it from then on
+    // waits for its message loop, which runs once the windows are made.
     void SetReadyEvent(HANDLE ready) { m_ready = ready; }
-    // The dialog's window, or null before the thread made it (the hall answers sign requests there).
-    HWND GetDialogWindow() const { return m_dialogWnd; }
+    // The dialog's window (the hall answers sign requests there), once the thread has made its
+    // windows; null when it could not, or did not within WINDOWS_WAIT_MS.
+    HWND GetDialogWindow() const;
+    static constexpr DWORD WINDOWS_WAIT_MS = 5000;
 
     // Hands a socket message to the target window, or frees it when there is none or the post
     // fails. Returns whether the target took it.
@@ -45,6 +48,7 @@ private:
     CGameCommDlg* m_dialog = nullptr;
     volatile HWND m_dialogWnd = nullptr;
     HANDLE m_ready = nullptr;
+    HANDLE m_windowsMade;  // set when InitInstance has made the windows or failed
 };
 
 // The running communication thread, or null; written only by the user-interface thread.
