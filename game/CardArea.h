@@ -257,6 +257,8 @@ private:
     // The back of a side or top hand's card.
     void DrawSeatBack(CCardPainter& painter, int seat, int x, int y) const;
     void DrawHandMine(CDC& dc);
+    void DrawHandLeft(CDC& dc) const;
+    void DrawHandRight(CDC& dc) const;
     void DrawHandSide(CDC& dc, int seat) const;
     void DrawHandTop(CDC& dc) const;
     void DrawGroupCount(CDC& dc, const CardSlot& slot, POINT origin) const;

@@ -41,8 +41,8 @@ void CCardArea::DrawSeatBack(CCardPainter& painter, int seat, int x, int y) cons
 void CCardArea::DrawHand(CDC& dc, int seat)
 {
     switch (seat) {
-    case SEAT_LEFT:
-    case SEAT_RIGHT: DrawHandSide(dc, seat); break;
+    case SEAT_LEFT: DrawHandLeft(dc); break;
+    case SEAT_RIGHT: DrawHandRight(dc); break;
     case SEAT_TOP: DrawHandTop(dc); break;
     case SEAT_OWN:
         MarkGroupCounts(SEAT_OWN);
@@ -52,6 +52,17 @@ void CCardArea::DrawHand(CDC& dc, int seat)
     }
 }
 
+void CCardArea::DrawHandLeft(CDC& dc) const
+{
+    DrawHandSide(dc, SEAT_LEFT);
+}
+
+void CCardArea::DrawHandRight(CDC& dc) const
+{
+    DrawHandSide(dc, SEAT_RIGHT);
+}
+
+// The two side hands differ only by their place and their backs.
 void CCardArea::DrawHandSide(CDC& dc, int seat) const
 {
     CCardPainter cards(dc);
