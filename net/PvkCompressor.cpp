@@ -88,26 +88,37 @@ bool PvkInflateStream(ISequentialStream* output, ISequentialStream* input)
     return ok;
 }
 
+bool PvkCompressToArray(const uint8_t* data, uint32_t length, CPvkByteBuffer& array)
+{
+    const uint64_t room = array.GetSize() + static_cast<uint64_t>(compressBound(length)) + 64;
+    if (room > UINT32_MAX || !array.Reserve(static_cast<uint32_t>(room))) return false;
+    CPvkMemoryStream input(data, length);
+    CPvkByteArrayStream output(array);
+    return PvkDeflateStream(&output, &input);
+}
+
+bool PvkUncompressToArray(const uint8_t* data, uint32_t length, CPvkByteBuffer& array, uint32_t limit)
+{
+    // Room for the most the input can inflate to (deflate packs at most 1032 bytes into one), up
+    // to the limit, in one block: growing from a smaller guess copied a large record several times
+    // into ever new memory. The block is only reserved; the stream still stops at the limit.
+    const uint64_t most = array.GetSize() + static_cast<uint64_t>(length) * kMostInflation;
+    array.Reserve(static_cast<uint32_t>(most < limit ? most : limit));
+    CPvkMemoryStream input(data, length);
+    CPvkByteArrayStream output(array, limit);
+    return PvkInflateStream(&output, &input);
+}
+
 bool PvkCompress(const uint8_t* data, uint32_t length, CPvkByteBuffer& out)
 {
     out.Reset();
-    if (!out.Reserve(static_cast<uint32_t>(compressBound(length)) + 64)) return false;
-    CPvkMemoryStream input(data, length);
-    CPvkByteArrayStream output(out);
-    return PvkDeflateStream(&output, &input) && out.GetSize() > 0;
+    return PvkCompressToArray(data, length, out) && out.GetSize() > 0;
 }
 
 bool PvkUncompress(const uint8_t* data, uint32_t length, CPvkByteBuffer& out, uint32_t limit)
 {
     out.Reset();
-    // Room for the most the input can inflate to (deflate packs at most 1032 bytes into one), up
-    // to the limit, in one block: growing from a smaller guess copied a large record several times
-    // into ever new memory. The block is only reserved; the stream still stops at the limit.
-    const uint64_t most = static_cast<uint64_t>(length) * kMostInflation;
-    out.Reserve(static_cast<uint32_t>(most < limit ? most : limit));
-    CPvkMemoryStream input(data, length);
-    CPvkByteArrayStream output(out, limit);
-    return PvkInflateStream(&output, &input) && out.GetSize() > 0;
+    return PvkUncompressToArray(data, length, out, limit) && out.GetSize() > 0;
 }
 
 bool CPvkCompressor::Transform(const uint8_t* data, uint32_t length, CPvkByteBuffer& out, uint32_t flags,

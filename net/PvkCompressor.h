@@ -13,6 +13,12 @@ bool PvkDeflateStream(ISequentialStream* output, ISequentialStream* input);
 // may follow it. False on any zlib error, data after the stream end or a refused write.
 bool PvkInflateStream(ISequentialStream* output, ISequentialStream* input);
 
+// Deflate or inflate a memory block onto the end of a byte array through the stream adaptors;
+// the inflated array holds at most limit bytes in all, what it held before included. False when
+// the stream loop fails; an empty input adds nothing and succeeds.
+bool PvkCompressToArray(const uint8_t* data, uint32_t length, CPvkByteBuffer& array);
+bool PvkUncompressToArray(const uint8_t* data, uint32_t length, CPvkByteBuffer& array, uint32_t limit);
+
 // Replace out with the deflated or inflated bytes (inflated: at most limit bytes). False when
 // the stream loop fails or the result is empty.
 bool PvkCompress(const uint8_t* data, uint32_t length, CPvkByteBuffer& out);

@@ -312,6 +312,44 @@ TEST(PvkCompressor, StandardStreamsReadWithOurs)
     EXPECT_FALSE(CPvkCompressor().Transform(deflated.data(), 88, out, PVK_COMPRESS_ZLIB, 1000));
 }
 
+TEST(PvkCompressor, ToArrayAppendsBehindWhatTheArrayHolds)
+{
+    const Bytes text = PvkText();
+    const Bytes head{'h', 'e', 'a', 'd'};
+    CPvkByteBuffer deflated;
+    Load(deflated, head);
+    ASSERT_TRUE(PvkCompressToArray(text.data(), static_cast<uint32_t>(text.size()), deflated));
+    const Bytes all = ToBytes(deflated);
+    ASSERT_GT(all.size(), head.size());
+    EXPECT_EQ(Bytes(all.begin(), all.begin() + 4), head);
+    // The stream behind the head is the one PvkCompress makes on its own.
+    CPvkByteBuffer alone;
+    ASSERT_TRUE(PvkCompress(text.data(), static_cast<uint32_t>(text.size()), alone));
+    EXPECT_EQ(Bytes(all.begin() + 4, all.end()), ToBytes(alone));
+
+    const Bytes stream = ToBytes(alone);
+    CPvkByteBuffer inflated;
+    const uint32_t whole = static_cast<uint32_t>(head.size() + text.size());
+    // The limit counts what the array held before: one byte short of head and text fails.
+    Load(inflated, head);
+    EXPECT_FALSE(PvkUncompressToArray(stream.data(), static_cast<uint32_t>(stream.size()), inflated, whole - 1));
+    Load(inflated, head);
+    ASSERT_TRUE(PvkUncompressToArray(stream.data(), static_cast<uint32_t>(stream.size()), inflated, whole));
+    Bytes expected = head;
+    Append(expected, text);
+    EXPECT_EQ(ToBytes(inflated), expected);
+
+    // Nothing in, nothing added: a success of the stream loop, while the whole transforms fail on
+    // an empty result.
+    CPvkByteBuffer empty;
+    Load(empty, head);
+    EXPECT_TRUE(PvkCompressToArray(text.data(), 0, empty));
+    EXPECT_TRUE(PvkUncompressToArray(stream.data(), 0, empty, 1000));
+    EXPECT_EQ(ToBytes(empty), head);
+    EXPECT_FALSE(PvkCompress(text.data(), 0, empty));
+    EXPECT_FALSE(PvkUncompress(stream.data(), 0, empty, 1000));
+}
+
 TEST(PvkStream, AdaptorsOfferOneInterfaceAndOneDirection)
 {
     const Bytes data = Pattern(10);
