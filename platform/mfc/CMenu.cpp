@@ -9,6 +9,8 @@ CMenu* CMenu::FindPopupMenuFromID(HMENU hMenu, UINT nID)
     const int count = hMenu ? ::GetMenuItemCount(hMenu) : 0;
     for (int i = 0; i < count; ++i) {
         if (HMENU hPopup = ::GetSubMenu(hMenu, i)) {
+            // A popup item's id is its sub-menu: the item itself belongs to this level.
+            if (reinterpret_cast<UINT_PTR>(hPopup) == nID) return FromHandlePermanent(hMenu);
             if (CMenu* pFound = FindPopupMenuFromID(hPopup, nID)) return pFound;
         } else if (::GetMenuItemID(hMenu, i) == nID) {
             return FromHandlePermanent(hMenu);

@@ -26,7 +26,8 @@ public:
     static CMenu* FromHandlePermanent(HMENU hMenu) { return HandleMap::FromHandlePermanent(hMenu); }
     static void DeleteTempMap() { HandleMap::DeleteTemp(); }
     static void FreeTempMap() { HandleMap::FreeTemp(); }
-    // The menu object of the level under hMenu (at any depth) that holds the command, or null.
+    // The menu object of the level under hMenu (at any depth) that holds the command (or the
+    // popup item of that sub-menu handle), or null.
     static CMenu* FindPopupMenuFromID(HMENU hMenu, UINT nID);
 
     BOOL Attach(HMENU hMenu);

@@ -578,3 +578,54 @@ TEST_F(OwnerDrawMenu, AShownPopupDrawsAnItemIconInEitherStyle)
                                 << "x" << probe.ink.Height();
     }
 }
+
+namespace {
+
+// The heights of two items of the shown popup, once it is shown.
+struct ItemHeights {
+    HMENU hMenu;
+    int first, second;
+    int heights[2] = {0, 0};
+    int ticks = 0;
+};
+ItemHeights* g_heights = nullptr;
+
+void CALLBACK MeasureShownItems(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND hMenuWnd = ::FindWindowA("#32768", nullptr);
+    bool seen = false;
+    if (hMenuWnd && ::IsWindowVisible(hMenuWnd)) {
+        RECT first = {}, second = {};
+        seen = ::GetMenuItemRect(nullptr, g_heights->hMenu, static_cast<UINT>(g_heights->first), &first) &&
+               ::GetMenuItemRect(nullptr, g_heights->hMenu, static_cast<UINT>(g_heights->second), &second);
+        g_heights->heights[0] = first.bottom - first.top;
+        g_heights->heights[1] = second.bottom - second.top;
+    }
+    if (seen || ++g_heights->ticks > 60) {
+        ::KillTimer(nullptr, id);
+        ::EndMenu();
+    }
+}
+
+}  // namespace
+
+TEST_F(OwnerDrawMenu, ASubMenuItemIsMeasuredByItsMenuLikeTheOthers)
+{
+    COwnerDrawMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_TEST_MENU));
+    CMenu* pPopup = menu.GetSubMenu(0);
+    ASSERT_TRUE(pPopup->GetSubMenu(4));  // "更多", whose item id is its sub-menu
+    ItemHeights probe = {pPopup->m_hMenu, 0, 4};
+    CTestHost host(200, 100);
+    g_heights = &probe;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, MeasureShownItems);
+    host.SetForegroundWindow();
+    CRect place;
+    host.GetWindowRect(&place);
+    pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, place.left + 10, place.top + 10, &host);
+    ::KillTimer(nullptr, timer);
+    g_heights = nullptr;
+    const int want = std::max(::GetSystemMetrics(SM_CYMENU), H + 4);
+    EXPECT_EQ(probe.heights[0], want);
+    EXPECT_EQ(probe.heights[1], want);
+}

@@ -142,6 +142,10 @@ TEST(Menu, OwnerDrawnItemsOfATrackedPopupReachTheirMenuObject)
     EXPECT_EQ(CMenu::FromHandlePermanent(menu), &menu);
     EXPECT_EQ(CMenu::FindPopupMenuFromID(menu, 902), &menu);
     EXPECT_EQ(CMenu::FindPopupMenuFromID(menu, 903), nullptr);
+    // A popup item, whose id is its sub-menu, belongs to the level that holds it.
+    HMENU hSub = ::CreatePopupMenu();
+    ASSERT_TRUE(menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(hSub), "sub"));
+    EXPECT_EQ(CMenu::FindPopupMenuFromID(menu, static_cast<UINT>(reinterpret_cast<UINT_PTR>(hSub))), &menu);
 
     owner.SetForegroundWindow();
     owner.SetTimer(1, 30);
