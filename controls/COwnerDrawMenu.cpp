@@ -150,10 +150,9 @@ BOOL COwnerDrawMenu::InsertOwnerDrawItem(UINT nPosition, UINT nFlags, UINT_PTR n
         COwnerDrawMenu* pOwner = FindCommandOwner(nPosition, position);
         return pOwner && pOwner->InsertAt(position, nFlags, nIDNewItem, lpszText, nIconSource);
     }
-    const int count = GetRecordCount();
-    const int index = nPosition == static_cast<UINT>(-1) || static_cast<int>(nPosition) > count
-                          ? count : static_cast<int>(nPosition);
-    return InsertAt(index, nFlags, nIDNewItem, lpszText, nIconSource);
+    // Past the end (-1 among them) is the end.
+    const UINT count = static_cast<UINT>(GetRecordCount());
+    return InsertAt(static_cast<int>(std::min(nPosition, count)), nFlags, nIDNewItem, lpszText, nIconSource);
 }
 
 BOOL COwnerDrawMenu::InsertMenuAnsi(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCSTR lpszText, int nIconSource)
@@ -257,8 +256,8 @@ COwnerDrawMenu* COwnerDrawMenu::SubMenu(HMENU hMenu) const
 MenuItemPlace COwnerDrawMenu::Locate(UINT nPosition, UINT nFlags)
 {
     if (nFlags & MF_BYPOSITION)
-        return static_cast<int>(nPosition) < GetRecordCount() ? MenuItemPlace{this, static_cast<int>(nPosition)}
-                                                                : MenuItemPlace{};
+        return nPosition < static_cast<UINT>(GetRecordCount()) ? MenuItemPlace{this, static_cast<int>(nPosition)}
+                                                                 : MenuItemPlace{};
     int position = -1;
     COwnerDrawMenu* pOwner = FindCommandOwner(nPosition, position);
     return {pOwner, position};

@@ -194,6 +194,32 @@ TEST_F(OwnerDrawMenu, ItemsAreAddedChangedAndRemovedWithTheirRecords)
     EXPECT_EQ(menu.FindCommandOwner(600, position), nullptr);
 }
 
+TEST_F(OwnerDrawMenu, PositionsPastTheLastItemAreRefusedOrMeanTheEnd)
+{
+    COwnerDrawMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, 7, L"看牌"));
+    // Positions with the top bit set among them: they lie past the end, too.
+    for (UINT position : {1u, 2u, 0x80000000u, 0xFFFFFFFFu}) {
+        std::wstring text = L"unchanged";
+        EXPECT_FALSE(menu.GetItemCaption(position, text, MF_BYPOSITION)) << position;
+        EXPECT_EQ(text, L"unchanged") << position;
+        EXPECT_FALSE(menu.SetItemCaption(position, L"x", MF_BYPOSITION)) << position;
+        EXPECT_FALSE(menu.RemoveMenu(position, MF_BYPOSITION)) << position;
+        EXPECT_FALSE(menu.DeleteMenu(position, MF_BYPOSITION)) << position;
+        EXPECT_EQ(menu.GetRecordCount(), 1) << position;
+    }
+    // Inserted past the end, an item goes to the end, in the records as in the platform menu.
+    const UINT ids[] = {8, 9, 10};
+    const UINT positions[] = {5u, 0x80000000u, 0xFFFFFFFFu};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(menu.InsertMenu(positions[i], MF_BYPOSITION | MF_STRING, ids[i], L"末")) << positions[i];
+        ASSERT_EQ(menu.GetRecordCount(), i + 2);
+        EXPECT_EQ(menu.GetRecord(i + 1)->nCommand, ids[i]);
+        EXPECT_EQ(menu.GetMenuItemID(i + 1), ids[i]);
+    }
+}
+
 TEST_F(OwnerDrawMenu, MeasuresOnTheScreenWhileThereIsNoMainWindow)
 {
     ASSERT_EQ(AfxGetMainWnd(), nullptr);
