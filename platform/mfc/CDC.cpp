@@ -60,6 +60,14 @@ CSize CDC::GetTextExtent(LPCSTR lpszString, int nCount) const
     return CSize(size);
 }
 
+CSize CDC::TabbedTextOut(int x, int y, LPCSTR lpszString, int nCount, int nTabPositions, const INT* lpnTabStopPositions,
+                          int nTabOrigin) const
+{
+    // The extent drawn: width in the low word, height in the high one.
+    const LONG extent = ::TabbedTextOutA(m_hDC, x, y, lpszString, nCount, nTabPositions, lpnTabStopPositions, nTabOrigin);
+    return CSize(LOWORD(extent), HIWORD(extent));
+}
+
 // The scoped DCs are not in the handle map: they are theirs only for the scope.
 CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd->m_hWnd)
 {

@@ -33,7 +33,12 @@ public:
     int SaveDC() const { return ::SaveDC(m_hDC); }
     BOOL RestoreDC(int nSavedDC) const { return ::RestoreDC(m_hDC, nSavedDC); }
     int IntersectClipRect(LPCRECT r) const { return ::IntersectClipRect(m_hDC, r->left, r->top, r->right, r->bottom); }
+    BOOL PtVisible(int x, int y) const { return ::PtVisible(m_hDC, x, y); }
+    BOOL PtVisible(POINT pt) const { return PtVisible(pt.x, pt.y); }
+    BOOL RectVisible(LPCRECT r) const { return ::RectVisible(m_hDC, r); }
     int GetDeviceCaps(int nIndex) const { return ::GetDeviceCaps(m_hDC, nIndex); }
+    int Escape(int nEscape, int nCount, LPCSTR lpszInData, LPVOID lpOutData) const
+    { return ::Escape(m_hDC, nEscape, nCount, lpszInData, lpOutData); }
 
     // Selection: the previous object, as a temporary object of its type.
     CPen* SelectObject(CPen* pPen) { return CPen::FromHandle(static_cast<HPEN>(Select(pPen))); }
@@ -84,6 +89,14 @@ public:
     int DrawText(LPCSTR lpszString, int nCount, LPRECT r, UINT nFormat) const
     { return ::DrawTextA(m_hDC, lpszString, nCount, r, nFormat); }
     int DrawText(const CString& str, LPRECT r, UINT nFormat) const { return DrawText(str, str.GetLength(), r, nFormat); }
+    BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT r, LPCSTR lpszString, UINT nCount, const INT* lpDxWidths) const
+    { return ::ExtTextOutA(m_hDC, x, y, nOptions, r, lpszString, nCount, lpDxWidths); }
+    CSize TabbedTextOut(int x, int y, LPCSTR lpszString, int nCount, int nTabPositions, const INT* lpnTabStopPositions,
+                        int nTabOrigin) const;
+    // Greyed text through the output callback (null: the text drawn as with TextOut).
+    BOOL GrayString(CBrush* pBrush, GRAYSTRINGPROC lpfnOutput, LPARAM lpData, int nCount, int x, int y, int nWidth,
+                    int nHeight) const
+    { return ::GrayStringA(m_hDC, pBrush ? static_cast<HBRUSH>(*pBrush) : nullptr, lpfnOutput, lpData, nCount, x, y, nWidth, nHeight); }
     CSize GetTextExtent(LPCSTR lpszString, int nCount) const;
     CSize GetTextExtent(const CString& str) const { return GetTextExtent(str, str.GetLength()); }
     BOOL GetTextMetrics(LPTEXTMETRICA lpMetrics) const { return ::GetTextMetricsA(m_hDC, lpMetrics); }
