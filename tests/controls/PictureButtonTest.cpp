@@ -293,3 +293,79 @@ TEST_F(PictureButton, ABitmapImageIsDrawnInPlaceOfTheIcons)
     EXPECT_EQ(Draw(button, 0)->At(20, 15), ToRgb(kRed));
     ::DeleteObject(green);
 }
+
+TEST_F(PictureButton, ACaptionStandsBesideTheIconInTheColourOfItsState)
+{
+    CPictureButton button;
+    Attach(button, BS_PUSHBUTTON, "W", ID_PICTURE);
+    for (int i : {PBCOLOR_BK_ACTIVE, PBCOLOR_BK_NORMAL, PBCOLOR_BK_FOCUS}) button.SetColor(i, kFace, FALSE);
+    constexpr COLORREF kNormalInk = RGB(0, 0, 200), kActiveInk = RGB(0, 160, 0);
+    button.SetColor(PBCOLOR_FG_NORMAL, kNormalInk, FALSE);
+    button.SetColor(PBCOLOR_FG_ACTIVE, kActiveInk, FALSE);
+    ASSERT_EQ(button.SetIcon(MakeRedIcon()), 0);
+    // The icon at the margin, 3 to 19; the caption centred in what is left, 19 to 40.
+    const CRect captionArea(19, 0, 40, 30);
+    auto count = [&](const CTestSurface& surface, COLORREF colour) {
+        int n = 0;
+        for (int y = captionArea.top; y < captionArea.bottom; ++y)
+            for (int x = captionArea.left; x < captionArea.right; ++x) n += surface.At(x, y) == ToRgb(colour);
+        return n;
+    };
+    const struct {
+        UINT state;
+        COLORREF ink, notInk;
+    } rows[] = {
+        {0, kNormalInk, kActiveInk},
+        {ODS_SELECTED, kActiveInk, kNormalInk},
+        {ODS_DISABLED, ::GetSysColor(COLOR_BTNSHADOW), kNormalInk},
+    };
+    for (const auto& row : rows) {
+        auto drawn = Draw(button, row.state);
+        const int left = row.state == ODS_SELECTED ? 4 : 3;  // pressed: moved by the offset
+        EXPECT_EQ(drawn->At(left - 1, 15), ToRgb(kFace)) << row.state;
+        if (row.state == ODS_DISABLED) EXPECT_NE(drawn->At(left, 15), ToRgb(kRed));  // the disabled look
+        else EXPECT_EQ(drawn->At(left, 15), ToRgb(kRed)) << row.state;
+        // The caption keeps clear of the icon: its right half is red to the edge.
+        for (int x = left + 8; x < left + 16 && row.state != ODS_DISABLED; ++x)
+            EXPECT_EQ(drawn->At(x, 15), ToRgb(kRed)) << row.state << " x " << x;
+        EXPECT_GT(count(*drawn, row.ink), 0) << row.state;
+        EXPECT_EQ(count(*drawn, row.notInk), 0) << row.state;
+    }
+    // Disabled, the caption is embossed: the highlight one pixel right and down of the shadow.
+    auto disabled = Draw(button, ODS_DISABLED);
+    EXPECT_GT(count(*disabled, ::GetSysColor(COLOR_BTNHIGHLIGHT)), 0);
+}
+
+namespace {
+
+// A button that counts the border hook's calls, as a derived button draws its border there.
+class CBorderedPictureButton : public CPictureButton {
+public:
+    int borders = 0;
+
+protected:
+    void DrawBorderHook(CDC*, const CRect&) override { ++borders; }
+};
+
+}  // namespace
+
+TEST_F(PictureButton, TheBorderHookIsCalledOnlyWhileHoveredOrPressed)
+{
+    CBorderedPictureButton button;
+    Attach(button, BS_PUSHBUTTON, "", ID_PICTURE);
+    const struct {
+        UINT state;
+        bool hover;
+        int calls;
+    } rows[] = {{0, false, 0}, {ODS_FOCUS, false, 0}, {ODS_SELECTED, false, 1}, {0, true, 1}};
+    for (const auto& row : rows) {
+        if (row.hover) {
+            Hover(button);
+            ASSERT_TRUE(button.IsHovering());
+        }
+        button.borders = 0;
+        Draw(button, row.state);
+        EXPECT_EQ(button.borders, row.calls) << row.state << " " << row.hover;
+    }
+    ::SetCursorPos(0, 0);
+}
