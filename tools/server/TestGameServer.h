@@ -6,7 +6,8 @@
 // with its own sequence (unless the script says otherwise); a send-only request never is.
 // Threads: one accepting, one reading and one writing per client (CClientSender), one for the
 // bots. m_lock guards the clients, their places and the tables; it is never held across a
-// blocking send, so a client that stops reading holds up no one but itself.
+// blocking send, nor while a relay is encoded (once for all its recipients), so a client that
+// stops reading or floods its table holds up no one but itself.
 #include <winsock2.h>
 
 #include <cstdint>
