@@ -97,7 +97,6 @@ public:
     // The turn after a throw or a pass: the next chair holding cards, or the last thrower again
     // (newRound set; when it went out, the next chair holding cards leads).
     int AdvanceAfterThrow(bool& newRound);
-    // The next chair holding cards; one round of chairs at most.
 
     // Wild list: the count-table indexes that count as wild cards.
     void SetWildIndexes(const int* indexes, int n);

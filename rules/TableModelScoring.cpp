@@ -413,7 +413,8 @@ int CTableModel::BuildPlayerResults(const GameResultRecord& record, int value,
     int seconds = 0;
     int minutes = 0;
     GetPlayTime(seconds, minutes);
-    int count = 0;    for (int c = 0; c < m_ChairCount && count < capacity; ++c) {
+    int count = 0;
+    for (int c = 0; c < m_ChairCount && count < capacity; ++c) {
         const int userId = IsSnapshotMode() ? m_Snapshots[c].UserId
                                             : (m_Chairs[c] ? m_Chairs[c]->UserId : 0);
         if (userId == 0 && (IsSnapshotMode() || m_Chairs[c] == nullptr)) continue;

@@ -65,7 +65,7 @@ public:
     int GetThrowCount(int chair) const;
     // A chair out of cards (or forced out): appended to the finishing order; the end flags.
     uint32_t RecordFinisher(int chair, bool forced);
-    int GetEscapeShare(int leaver, int chair, int amount) const;
+    int GetEscapeShare(int leaver, int chair, int amount) const override;
 
     int GetGameInfoSize() const override { return sizeof(GameInfoRecord); }
     int GetGameInfo(void* record, int size, int chair, bool noHands) const override;
