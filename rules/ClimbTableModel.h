@@ -61,14 +61,14 @@ public:
     // No play on the table; the count of throws since the table was cleared stays. 1.
     int ClearLastThrow() override;
     // No play on the table and no throws counted. 1.
-    int ClearTable();
+    virtual int ClearTable();
     // A pass changes nothing on this layer's table: 0.
     virtual int OnPass(int chair);
     // A chair without cards joins the finishing order (once); this layer ends no game on it:
     // the end flags are 0, and so is the answer.
     int RecordFinish(int chair) override;
     bool IsFinished(int chair) const;
-    void ClearMustBeat() { ClearStatusBits(TS_MUST_BEAT); }
+    virtual void ClearMustBeat() { ClearStatusBits(TS_MUST_BEAT); }
     void BeginThrowing() override { SetStatusBits(TS_THROWING | TS_MUST_BEAT); }
     void BeginPlay() override;
     uint32_t EndPlay() override;
@@ -96,7 +96,7 @@ public:
     virtual bool IsThrowTimedOut(int chair) const;
     // The turn after a throw or a pass: the next chair holding cards, or the last thrower again
     // (newRound set; when it went out, the next chair holding cards leads).
-    int AdvanceAfterThrow(bool& newRound);
+    virtual int AdvanceAfterThrow(bool& newRound);
 
     // Wild list: the count-table indexes that count as wild cards.
     void SetWildIndexes(const int* indexes, int n);

@@ -36,7 +36,7 @@ public:
     int GetFourthJokerChair() const { return m_FourthJokerChair; }
     bool DoesBankerHoldAllJokers() const { return m_BankerHoldsAllJokers; }
     const CardId* GetSetAside(int group) const { return m_SetAside[group]; }
-    bool IsGameRunning() const { return (GetStatus() & TS_PLAYING) != 0; }
+    virtual bool IsGameRunning() const { return (GetStatus() & TS_PLAYING) != 0; }
     // The owner's flag word of a chair: non-zero makes its turn count as timed out at once.
     void SetChairFlagWord(int chair, int flag);
     bool IsTurnTimedOut(int chair) const override;
@@ -64,7 +64,7 @@ public:
     int GetRewardCount(int chair) const;
     int GetThrowCount(int chair) const;
     // A chair out of cards (or forced out): appended to the finishing order; the end flags.
-    uint32_t RecordFinisher(int chair, bool forced);
+    virtual uint32_t RecordFinisher(int chair, bool forced);
     int GetEscapeShare(int leaver, int chair, int amount) const override;
 
     int GetGameInfoSize() const override { return sizeof(GameInfoRecord); }
@@ -100,7 +100,7 @@ public:
     // What combination the n slots of list form (0: no play of this game); several bits when
     // jokers make more than one reading. allowTripleForms admits the triple and the triple with
     // one, which only a whole remaining hand of 3 or 4 cards may lead.
-    uint32_t Classify(int n, const CardId* list, PlayDesc& out, bool allowTripleForms) const;
+    virtual uint32_t Classify(int n, const CardId* list, PlayDesc& out, bool allowTripleForms) const;
     // A triple or a triple with one, with or without jokers.
     bool IsTripleForm(int n, const CardId* list) const;
     // Every card is a joker (also for an empty list).
