@@ -68,19 +68,6 @@ protected:
     }
 };
 
-class CTunnelEnd : public CAsyncSocket {
-public:
-    std::string received;
-
-protected:
-    void OnReceive(int) override
-    {
-        char chunk[64];
-        const int n = Receive(chunk, sizeof chunk);
-        if (n > 0) received.append(chunk, n);
-    }
-};
-
 struct BindCase {
     const char* label;
     UINT type;

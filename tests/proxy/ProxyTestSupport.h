@@ -1,7 +1,8 @@
 #pragma once
-// What the proxy tests share: Winsock for the program, a timed connector call and a round trip
-// through a handed-over tunnel.
+// What the proxy tests share: Winsock for the program, a timed connector call, a round trip
+// through a handed-over tunnel and the receiving end of an accepted one.
 #include "net/PvkProxyConnector.h"
+#include "platform/mfc/CAsyncSocket.h"
 #include "tests/support/Pump.h"
 
 #include <functional>
@@ -27,6 +28,20 @@ ConnectResult ConnectTimed(CPvkProxyConnector& connector, const ProxyTarget& tar
 // Sends text through a blocking handle and returns what comes back, at most expected bytes
 // (waiting at most 3 s).
 std::string RoundTrip(SOCKET handle, const std::string& text, size_t expected);
+
+// The client's end of an accepted tunnel: keeps what it receives.
+class CTunnelEnd : public CAsyncSocket {
+public:
+    std::string received;
+
+protected:
+    void OnReceive(int) override
+    {
+        char chunk[64];
+        const int n = Receive(chunk, sizeof chunk);
+        if (n > 0) received.append(chunk, n);
+    }
+};
 
 // Failures end the call at once: well before any time-out the tests pass.
 constexpr DWORD kPromptMs = 3000;

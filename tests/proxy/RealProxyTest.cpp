@@ -115,20 +115,6 @@ protected:
     void OnProxyError(UINT) override { ++errors; }
 };
 
-// The client's end of the accepted tunnel.
-class CTunnelEnd : public CAsyncSocket {
-public:
-    std::string received;
-
-protected:
-    void OnReceive(int) override
-    {
-        char chunk[64];
-        const int n = Receive(chunk, sizeof chunk);
-        if (n > 0) received.append(chunk, n);
-    }
-};
-
 struct BindCase {
     const char* label;
     UINT type;
