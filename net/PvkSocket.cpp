@@ -99,6 +99,9 @@ BOOL CPvkSocket::Start(SOCKET handle, HWND ownerWindow, DWORD ownerThread, int g
     ResetEvent(m_exitEvent);
     ResetEvent(m_readyEvent);
     m_handle = handle;
+    // Small writes go out at once, not ~40 ms later on the peer's delayed ACK of the one before.
+    const BOOL noDelay = TRUE;
+    setsockopt(handle, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof(noDelay));
     m_bytesReceived = 0;
     m_readNotifications = 0;
     m_errorNotified = 0;
