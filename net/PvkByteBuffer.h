@@ -1,5 +1,7 @@
 #pragma once
-// Growable byte buffer: the working buffer of frames, pieces and codec steps.
+// Growable byte buffer: the working buffer of frames, pieces and codec steps. The last freed
+// block of 1 to 8 MiB is kept for the next buffer that large; its capacity is still what it
+// asked for, and grows within that block without a copy.
 #include <cstdint>
 
 class CPvkByteBuffer {
@@ -41,4 +43,5 @@ private:
     uint8_t* m_begin = nullptr;
     uint8_t* m_end = nullptr;
     uint32_t m_capacity = 0;
+    uint32_t m_blockSize = 0;  // the block's bytes: the capacity, or more when it is the kept block
 };

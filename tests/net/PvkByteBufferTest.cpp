@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -123,4 +125,52 @@ TEST(PvkByteBuffer, ReserveAndGrowRoundUpAndNeverShrink)
     EXPECT_EQ(buffer.GetSize(), 5u);
     EXPECT_EQ(other.GetSize(), 0u);
     EXPECT_EQ(other.GetCapacity(), 5120u);
+}
+
+TEST(PvkByteBuffer, AFreedLargeBlockIsKeptForTheNextLargeBuffer)
+{
+    // The largest block that is kept: whatever the other tests left kept is not larger.
+    constexpr uint32_t kLargest = 8u << 20;
+    constexpr uint32_t kLarge = 2u << 20;
+    uint8_t* freed = nullptr;
+    {
+        CPvkByteBuffer first;
+        ASSERT_TRUE(first.Reserve(kLargest));
+        freed = first.GetData();
+    }
+    // A block of the same size taken meanwhile from the heap would have been given the freed one.
+    void* other = std::malloc(kLargest);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, freed);
+    std::free(other);
+
+    auto second = std::make_unique<CPvkByteBuffer>();
+    ASSERT_TRUE(second->Reserve(kLarge));
+    EXPECT_EQ(second->GetData(), freed);
+    // Its capacity is what was asked, and grows within the block without moving.
+    EXPECT_EQ(second->GetCapacity(), kLarge);
+    ASSERT_TRUE(second->Reserve(kLargest));
+    EXPECT_EQ(second->GetData(), freed);
+    EXPECT_EQ(second->GetCapacity(), kLargest);
+
+    // Freed after it, a smaller block does not take the larger one's place.
+    auto smaller = std::make_unique<CPvkByteBuffer>();
+    ASSERT_TRUE(smaller->Reserve(kLarge));
+    EXPECT_NE(smaller->GetData(), freed);
+    second.reset();
+    smaller.reset();
+    auto third = std::make_unique<CPvkByteBuffer>();
+    ASSERT_TRUE(third->Reserve(kLarge));
+    EXPECT_EQ(third->GetData(), freed);
+
+    // Small blocks and blocks above the bound are never kept.
+    {
+        CPvkByteBuffer small, huge;
+        ASSERT_TRUE(small.Reserve(64u << 10));
+        ASSERT_TRUE(huge.Reserve(16u << 20));
+    }
+    third.reset();
+    CPvkByteBuffer fourth;
+    ASSERT_TRUE(fourth.Reserve(1u << 20));
+    EXPECT_EQ(fourth.GetData(), freed);
 }

@@ -151,7 +151,7 @@ int main()
     if (!PvkCompress(large.data(), kLarge, compressed)) return 1;
     uint32_t inflatedSize = 0;
     const double oursTime = TimePerRun([&] {
-        CPvkByteBuffer inflated;  // a fresh buffer, as for every received record
+        CPvkByteBuffer inflated;  // a new buffer, as for every received record (given the block kept from the last)
         PvkUncompress(compressed.GetData(), compressed.GetSize(), inflated, kLarge);
         inflatedSize = inflated.GetSize();
     });
@@ -179,5 +179,32 @@ int main()
     std::printf("%-8s %-22s %12.1f ms\n", "4 MiB", "plain, new buffer", freshTime * 1e3);
     std::printf("%-8s inflate ours / plain zlib %.2f; ours / plain into a new buffer %.2f\n", "4 MiB", oursTime / plainTime,
                 oursTime / freshTime);
+
+    // The same bytes as a received record, from the reassembled pieces to the record's data block
+    // handed on: join, decrypt, inflate and read, as the socket's worker does.
+    const PvkCodecSettings compressing{kKey, 128, PVK_CIPHER_AES, PVK_COMPRESS_ZLIB};
+    RequestRecord record{};
+    record.length = static_cast<int32_t>(kLarge - PVK_REQUEST_PREFIX_SIZE);
+    record.data = large.data();
+    CPvkByteBuffer pieces;
+    const MessageContext context{};
+    if (!PvkEncodeMessage(record, compressing, PVK_MAX_PIECE, pieces) || !pieces.Prepend(&context, sizeof(context))) {
+        return 1;
+    }
+    int32_t decodedLength = 0;
+    const double recordTime = TimePerRun([&] {
+        MessageContext got;
+        RequestRecord decoded;
+        PvkDecodeMessage(pieces.GetData(), pieces.GetSize(), &got, &decoded, compressing, PVK_MAX_PIECE);
+        decodedLength = decoded.length;
+        PvkFreeRequestData(&decoded);
+    });
+    if (decodedLength != record.length) {
+        std::printf("record decode failed\n");
+        return 1;
+    }
+    std::printf("%-8s %-22s %12.1f ms (from %u bytes)\n", "4 MiB", "record (join..read)", recordTime * 1e3,
+                pieces.GetSize());
+    std::printf("%-8s record / plain zlib %.2f\n", "4 MiB", recordTime / plainTime);
     return 0;
 }
