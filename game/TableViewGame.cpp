@@ -31,8 +31,7 @@ void CTableView::LoadSkin()
         SetBackgroundBitmap(static_cast<HBITMAP>(CopyImage(cloth, IMAGE_BITMAP, 0, 0, 0)));
         StretchBackground();
     }
-    m_cards.LoadSprites();
-    m_cards.LoadCardBacks();
+    m_cards.LoadSprites();  // with the skin's card backs
     const CString programDir = GetProgramDir();
     m_waitAnimation.Load(programDir);
     m_qrPanel.LoadPhone(programDir);
