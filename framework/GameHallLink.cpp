@@ -5,8 +5,8 @@
 #include <atomic>
 #include <cstring>
 
-#include "framework/SystemFunction.h"
 #include "net/PvkLog.h"
+#include "platform/mfc/AfxSystemFunction.h"
 
 bool IsFrameHallRecord(ULONG_PTR type)
 {

@@ -1,8 +1,8 @@
 #include "framework/GameUtil.h"
 
-#include "framework/SystemFunction.h"
 #include "net/PvkTextField.h"
 #include "net/PvkUtil.h"
+#include "platform/mfc/AfxSystemFunction.h"
 
 #include <iphlpapi.h>
 #include <mmsystem.h>

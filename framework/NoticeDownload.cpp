@@ -16,8 +16,8 @@ bool IsHttpOk(CStdioFile* file)
     if (!internetFile) return false;
     DWORD status = 0;
     DWORD size = sizeof status;
-    return HttpQueryInfoA(internetFile->m_hFile, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
-                          nullptr) &&
+    return AfxHttpQueryInfo(internetFile->m_hFile, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
+                            nullptr) &&
            status == 200;
 }
 
@@ -61,8 +61,8 @@ void DownloadNotice(NoticeDownloadJob& job)
         CInternetSession session(nullptr, 1, PRE_CONFIG_INTERNET_ACCESS);
         // A host that stops answering must not hold the worker (and its job) for long.
         DWORD timeout = NOTICE_TIMEOUT_MS;
-        InternetSetOptionA(session, INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
-        InternetSetOptionA(session, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout);
+        AfxInternetSetOption(session, INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
+        AfxInternetSetOption(session, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout);
         std::unique_ptr<CStdioFile> reply(session.OpenURL(url, 1, INTERNET_FLAG_TRANSFER_BINARY));
         if (!IsHttpOk(reply.get())) return;
         const HANDLE file = CreateFileA(job.localFile, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,

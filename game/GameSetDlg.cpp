@@ -3,7 +3,7 @@
 #include <commdlg.h>
 
 #include "framework/SkinLibrary.h"
-#include "framework/SystemFunction.h"
+#include "platform/mfc/AfxSystemFunction.h"
 #include "res/ZelkRes.h"
 
 COLORREF CGameSetDlg::s_customColors[16] = {};

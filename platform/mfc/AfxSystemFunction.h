@@ -1,7 +1,8 @@
 #pragma once
 // Functions of the system's libraries that the client calls only now and then (the colour chooser,
-// the shell's open, the adapter list): looked up on their first call, so that starting the client
-// neither loads those libraries nor the ones they bring in. A library, once loaded, stays.
+// the shell's open, the adapter list, the internet session): looked up on their first call, so
+// that starting the client neither loads those libraries nor the ones they bring in. A library,
+// once loaded, stays.
 #include <windows.h>
 
 #include <string>

@@ -1,8 +1,17 @@
 #include "platform/mfc/CInternetSession.h"
 
+#include "platform/mfc/AfxSystemFunction.h"
 #include "platform/mfc/CString.h"
 
 namespace {
+
+// The internet library (and the shell and network libraries it brings) is loaded with the first
+// session, not with every program that could open one.
+template <typename Fn>
+Fn InternetFunction(const char* name)
+{
+    return GetSystemFunction<Fn>("wininet.dll", name);
+}
 
 void ThrowInternetException(DWORD_PTR dwContext)
 {
@@ -39,7 +48,26 @@ void GetSystemProxy(CString& rProxy, CString& rBypass)
     ::RegCloseKey(hKey);
 }
 
+void CloseInternetHandle(HINTERNET handle)
+{
+    // A handle exists only once the library was loaded.
+    static const auto close = InternetFunction<decltype(&InternetCloseHandle)>("InternetCloseHandle");
+    if (handle && close) close(handle);
+}
+
 }  // namespace
+
+BOOL AfxInternetSetOption(HINTERNET handle, DWORD option, void* buffer, DWORD length)
+{
+    static const auto set = InternetFunction<decltype(&InternetSetOptionA)>("InternetSetOptionA");
+    return set && set(handle, option, buffer, length);
+}
+
+BOOL AfxHttpQueryInfo(HINTERNET request, DWORD level, void* buffer, DWORD* length, DWORD* index)
+{
+    static const auto query = InternetFunction<decltype(&HttpQueryInfoA)>("HttpQueryInfoA");
+    return query && query(request, level, buffer, length, index);
+}
 
 CInternetSession::CInternetSession(LPCSTR pstrAgent, DWORD_PTR dwContext, DWORD dwAccessType, LPCSTR pstrProxyName,
                                    LPCSTR pstrProxyBypass, DWORD dwFlags)
@@ -51,16 +79,18 @@ CInternetSession::CInternetSession(LPCSTR pstrAgent, DWORD_PTR dwContext, DWORD 
         GetSystemProxy(proxy, bypass);
         dwAccessType = proxy.IsEmpty() ? INTERNET_OPEN_TYPE_DIRECT : INTERNET_OPEN_TYPE_PROXY;
     }
-    m_hSession = ::InternetOpenA(pstrAgent ? pstrAgent : "", dwAccessType,
-                                 dwAccessType == INTERNET_OPEN_TYPE_PROXY ? proxy.GetString() : nullptr,
-                                 dwAccessType == INTERNET_OPEN_TYPE_PROXY && !bypass.IsEmpty() ? bypass.GetString() : nullptr,
-                                 dwFlags);
+    static const auto open = InternetFunction<decltype(&InternetOpenA)>("InternetOpenA");
+    if (!open) ThrowInternetException(m_dwContext);
+    m_hSession = open(pstrAgent ? pstrAgent : "", dwAccessType,
+                      dwAccessType == INTERNET_OPEN_TYPE_PROXY ? proxy.GetString() : nullptr,
+                      dwAccessType == INTERNET_OPEN_TYPE_PROXY && !bypass.IsEmpty() ? bypass.GetString() : nullptr,
+                      dwFlags);
     if (!m_hSession) ThrowInternetException(m_dwContext);
 }
 
 void CInternetSession::Close()
 {
-    if (m_hSession) ::InternetCloseHandle(m_hSession);
+    CloseInternetHandle(m_hSession);
     m_hSession = nullptr;
 }
 
@@ -69,21 +99,24 @@ CStdioFile* CInternetSession::OpenURL(LPCSTR pstrURL, DWORD_PTR dwContext, DWORD
 {
     // A notice changed on the server must be seen at once: no cache, neither ours nor a proxy's.
     dwFlags |= INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE;
-    HINTERNET hFile = ::InternetOpenUrlA(m_hSession, pstrURL, pstrHeaders, pstrHeaders ? dwHeadersLength : 0, dwFlags,
-                                         dwContext);
+    static const auto openUrl = InternetFunction<decltype(&InternetOpenUrlA)>("InternetOpenUrlA");
+    HINTERNET hFile = openUrl ? openUrl(m_hSession, pstrURL, pstrHeaders, pstrHeaders ? dwHeadersLength : 0, dwFlags,
+                                        dwContext)
+                              : nullptr;
     if (!hFile) ThrowInternetException(dwContext);
     return new CInternetFile(hFile);
 }
 
 UINT CInternetFile::Read(void* lpBuf, UINT nCount)
 {
+    static const auto readFile = InternetFunction<decltype(&InternetReadFile)>("InternetReadFile");
     DWORD read = 0;
-    if (!::InternetReadFile(m_hFile, lpBuf, nCount, &read)) ThrowInternetException(1);
+    if (!readFile || !readFile(m_hFile, lpBuf, nCount, &read)) ThrowInternetException(1);
     return read;
 }
 
 void CInternetFile::CloseHandle()
 {
-    if (m_hFile) ::InternetCloseHandle(m_hFile);
+    CloseInternetHandle(m_hFile);
     m_hFile = nullptr;
 }

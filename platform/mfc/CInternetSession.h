@@ -8,6 +8,10 @@
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CStdioFile.h"
 
+// WinINet's option and reply-query calls, the library looked up on first use; FALSE without it.
+BOOL AfxInternetSetOption(HINTERNET handle, DWORD option, void* buffer, DWORD length);
+BOOL AfxHttpQueryInfo(HINTERNET request, DWORD level, void* buffer, DWORD* length, DWORD* index);
+
 // A file opened by address; its reads come from the connection.
 class CInternetFile : public CStdioFile {
 public:
