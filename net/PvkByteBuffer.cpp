@@ -1,73 +1,27 @@
 #include "net/PvkByteBuffer.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
+#include "net/PvkKeptBlock.h"
+
 namespace {
 
-// A large block comes from fresh pages of the system, each faulting in on its first touch (1.5 ms
-// for 4 MiB under Wine), and freeing it gives the pages back. So the last freed block of a large
-// message's size is kept, one for the whole process, and the next large buffer takes it with its
-// pages still in place. What is kept is bounded by kKeepMost.
-constexpr uint32_t kKeepLeast = 1u << 20;
-constexpr uint32_t kKeepMost = 8u << 20;
-
-bool IsKept(uint32_t capacity)
+void FreeBlock(uint8_t* block)
 {
-    return capacity >= kKeepLeast && capacity <= kKeepMost;
-}
-
-// The kept block; its first word holds its capacity.
-struct KeptBlock {
-    std::atomic<uint8_t*> block{nullptr};
-    ~KeptBlock() { std::free(block.exchange(nullptr)); }
-} g_kept;
-
-uint32_t CapacityOf(const uint8_t* block)
-{
-    uint32_t capacity;
-    std::memcpy(&capacity, block, sizeof(capacity));
-    return capacity;
-}
-
-// Frees the block, or keeps it when it is of a kept size and not smaller than the kept one (the
-// larger fits every later request the smaller does).
-void Release(uint8_t* block, uint32_t capacity)
-{
-    if (block && IsKept(capacity)) {
-        std::memcpy(block, &capacity, sizeof(capacity));
-        // One block is held here at a time: the larger of it and the one in the slot goes in.
-        uint8_t* held = block;
-        for (;;) {
-            uint8_t* out = g_kept.block.exchange(held);
-            if (!out) return;
-            if (CapacityOf(out) <= CapacityOf(held)) {
-                block = out;
-                break;
-            }
-            held = out;
-        }
-    }
     std::free(block);
 }
 
-// A block of at least capacity bytes (its capacity in *got): the kept one when it is large
-// enough, else a new one.
+// Blocks of a large message's size, and a little more for its heads and pieces.
+constinit CPvkKeptBlock g_kept(1u << 20, 8u << 20, FreeBlock);
+
+// A block of at least capacity bytes (its size in *got): the kept one when it is large enough,
+// else a new one.
 uint8_t* Allocate(uint32_t capacity, uint32_t* got)
 {
+    if (uint8_t* kept = g_kept.Take(capacity, got)) return kept;
     *got = capacity;
-    if (IsKept(capacity)) {
-        if (uint8_t* kept = g_kept.block.exchange(nullptr)) {
-            const uint32_t size = CapacityOf(kept);
-            if (size >= capacity) {
-                *got = size;
-                return kept;
-            }
-            Release(kept, size);
-        }
-    }
     return static_cast<uint8_t*>(std::malloc(capacity));
 }
 
@@ -83,7 +37,7 @@ uint32_t RoundUp(uint32_t n)
 
 CPvkByteBuffer::~CPvkByteBuffer()
 {
-    Release(m_begin, m_blockSize);
+    g_kept.Keep(m_begin, m_blockSize);
 }
 
 bool CPvkByteBuffer::Reallocate(uint32_t capacity)
@@ -97,7 +51,7 @@ bool CPvkByteBuffer::Reallocate(uint32_t capacity)
     if (!block) return false;
     const uint32_t held = GetSize();
     if (held) std::memcpy(block, m_begin, held);
-    Release(m_begin, m_blockSize);
+    g_kept.Keep(m_begin, m_blockSize);
     m_begin = block;
     m_end = block + held;
     m_capacity = capacity;

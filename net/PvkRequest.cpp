@@ -4,15 +4,27 @@
 #include <new>
 
 #include "net/PvkByteBuffer.h"
+#include "net/PvkKeptBlock.h"
 
 namespace {
+
+void DeleteBlock(uint8_t* block)
+{
+    delete[] block;
+}
+
+// A large received record's block, freed by its owner, serves the next one (records are new[]
+// blocks, so they have their own); no record is above the ceiling.
+constinit CPvkKeptBlock g_keptData(1u << 20, PVK_MAX_MESSAGE_SIZE, DeleteBlock);
 
 // A new block with a copy of length bytes, or none for an empty length.
 bool CopyData(const uint8_t* source, int32_t length, uint8_t** data)
 {
     *data = nullptr;
     if (length <= 0) return true;
-    *data = new (std::nothrow) uint8_t[length];
+    uint32_t got;
+    *data = g_keptData.Take(static_cast<uint32_t>(length), &got);
+    if (!*data) *data = new (std::nothrow) uint8_t[length];
     if (!*data) return false;
     std::memcpy(*data, source, length);
     return true;
@@ -22,7 +34,7 @@ bool CopyData(const uint8_t* source, int32_t length, uint8_t** data)
 
 void PvkFreeRequestData(RequestRecord* record)
 {
-    delete[] record->data;
+    g_keptData.Keep(record->data, record->length < 0 ? 0 : static_cast<uint32_t>(record->length));
     record->data = nullptr;
     record->length = 0;
 }

@@ -53,6 +53,8 @@ constexpr uint32_t PVK_MAX_MESSAGE_SIZE = 4 * 1024 * 1024;
 constexpr uint32_t PVK_REQUEST_PREFIX_SIZE = sizeof(RequestHead) + 4;
 
 // Frees the data block and clears the pointer and the length; the holder deletes the record.
+// The block of a large record is kept for the next one, so the length must not be more than
+// the block holds.
 void PvkFreeRequestData(RequestRecord* record);
 // Copies head and length into destination and makes a new copy of the data.
 // False (destination without data) when the source length is negative.

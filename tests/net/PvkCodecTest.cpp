@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -452,4 +453,37 @@ TEST(PvkMessage, RecordParsingIsBoundedByTheBytes)
     EXPECT_NE(copy.data, source.data);
     EXPECT_EQ(Bytes(copy.data, copy.data + 8), body);
     PvkFreeRequestData(&copy);
+}
+
+TEST(PvkMessage, AFreedLargeRecordBlockServesTheNextRecordItFits)
+{
+    const auto parse = [](Bytes& body, RequestRecord* record) {
+        CPvkByteBuffer serialised;
+        return PvkSerializeRequest(Record(9, body), serialised) &&
+               PvkParseRequest(serialised.GetData(), serialised.GetSize(), record);
+    };
+    // A record of the ceiling: whatever block the other tests left kept is not larger.
+    Bytes largest = Pattern(PVK_MAX_MESSAGE_SIZE, 3);
+    RequestRecord first;
+    ASSERT_TRUE(parse(largest, &first));
+    uint8_t* freed = first.data;
+    PvkFreeRequestData(&first);
+    EXPECT_EQ(first.data, nullptr);
+    EXPECT_EQ(first.length, 0);
+    // A block of the same size taken meanwhile from the heap would have been given the freed one.
+    auto other = std::make_unique<uint8_t[]>(PVK_MAX_MESSAGE_SIZE);
+    EXPECT_NE(other.get(), freed);
+
+    // A block above the ceiling is not kept in its place.
+    RequestRecord huge{};
+    huge.length = static_cast<int32_t>(PVK_MAX_MESSAGE_SIZE + 1024);
+    huge.data = new uint8_t[huge.length];
+    PvkFreeRequestData(&huge);
+
+    Bytes smaller = Pattern(1u << 20, 5);
+    RequestRecord second;
+    ASSERT_TRUE(parse(smaller, &second));
+    EXPECT_EQ(second.data, freed);
+    EXPECT_EQ(Bytes(second.data, second.data + second.length), smaller);
+    PvkFreeRequestData(&second);
 }

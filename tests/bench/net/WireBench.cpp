@@ -181,7 +181,8 @@ int main()
                 oursTime / freshTime);
 
     // The same bytes as a received record, from the reassembled pieces to the record's data block
-    // handed on: join, decrypt, inflate and read, as the socket's worker does.
+    // handed on: join, decrypt, inflate and read, as the socket's worker does, then freed as the
+    // owner does.
     const PvkCodecSettings compressing{kKey, 128, PVK_CIPHER_AES, PVK_COMPRESS_ZLIB};
     RequestRecord record{};
     record.length = static_cast<int32_t>(kLarge - PVK_REQUEST_PREFIX_SIZE);
