@@ -558,17 +558,24 @@ void CALLBACK ProbeShownMenu(HWND, UINT, UINT_PTR id, DWORD)
     }
 }
 
-// Shows the popup until the timer has seen the box it probes for, or has given up.
-void ShowAndProbe(CMenu* pPopup, MenuProbe& probe)
+// Shows the popup until the timer's probe has seen what it looks for, or has given up (it then
+// ends the menu).
+void TrackWithProbe(CMenu* pPopup, TIMERPROC probe)
 {
     CTestHost host(200, 100);
-    g_probe = &probe;
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, ProbeShownMenu);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, probe);
     host.SetForegroundWindow();
     CRect place;
     host.GetWindowRect(&place);
     pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, place.left + 10, place.top + 10, &host);
     ::KillTimer(nullptr, timer);
+}
+
+// Shows the popup until the timer has seen the box it probes for, or has given up.
+void ShowAndProbe(CMenu* pPopup, MenuProbe& probe)
+{
+    g_probe = &probe;
+    TrackWithProbe(pPopup, ProbeShownMenu);
     g_probe = nullptr;
 }
 
@@ -642,14 +649,8 @@ TEST_F(OwnerDrawMenu, ASubMenuItemIsMeasuredByItsMenuLikeTheOthers)
     CMenu* pPopup = menu.GetSubMenu(0);
     ASSERT_TRUE(pPopup->GetSubMenu(4));  // "更多", whose item id is its sub-menu
     ItemHeights probe = {pPopup->m_hMenu, 0, 4};
-    CTestHost host(200, 100);
     g_heights = &probe;
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, MeasureShownItems);
-    host.SetForegroundWindow();
-    CRect place;
-    host.GetWindowRect(&place);
-    pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, place.left + 10, place.top + 10, &host);
-    ::KillTimer(nullptr, timer);
+    TrackWithProbe(pPopup, MeasureShownItems);
     g_heights = nullptr;
     const int want = std::max(::GetSystemMetrics(SM_CYMENU), H + 4);
     EXPECT_EQ(probe.heights[0], want);
