@@ -2,63 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include "tests/support/Surface.h"
 
 namespace {
-
-// A 32-bit memory surface whose pixels can be read back.
-class CSurface {
-public:
-    CSurface(int width, int height) : m_width(width)
-    {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        m_bits = static_cast<uint32_t*>(bits);
-        m_dc = CreateCompatibleDC(nullptr);
-        m_old = SelectObject(m_dc, m_bitmap);
-    }
-    ~CSurface()
-    {
-        if (m_old != m_bitmap) SelectObject(m_dc, m_old);
-        DeleteDC(m_dc);
-        DeleteObject(m_bitmap);
-    }
-    HDC Dc() const { return m_dc; }
-    // The bitmap, free to be selected into another dc (this one draws no more).
-    HBITMAP ReleaseBitmap()
-    {
-        SelectObject(m_dc, m_old);
-        m_old = m_bitmap;
-        return m_bitmap;
-    }
-    void Fill(COLORREF color)
-    {
-        const RECT all = {0, 0, m_width, 1 << 12};
-        HBRUSH brush = CreateSolidBrush(color);
-        FillRect(m_dc, &all, brush);
-        DeleteObject(brush);
-    }
-    void Set(int x, int y, COLORREF color) { SetPixel(m_dc, x, y, color); }
-    COLORREF At(int x, int y) const
-    {
-        GdiFlush();
-        const uint32_t bgr = m_bits[y * m_width + x];
-        return RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF);
-    }
-
-private:
-    int m_width;
-    HBITMAP m_bitmap;
-    uint32_t* m_bits;
-    HDC m_dc;
-    HGDIOBJ m_old;
-};
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);

@@ -1,6 +1,7 @@
 #include "game/GameState.h"
 #include "tests/game/TestZelkApp.h"
 #include "rules/protocol/TableStatusBits.h"
+#include "tests/support/Surface.h"
 
 #include <gtest/gtest.h>
 
@@ -126,33 +127,19 @@ struct BannerContext {
 
 void CountBannerPixels(const CGameState& state, int& scoreRow, int& bankerRow, BannerContext* after = nullptr)
 {
-    CDC dc;
-    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = 180;
-    info.bmiHeader.biHeight = -50;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ASSERT_NE(bitmap, nullptr);
-    HGDIOBJ old = dc.SelectObject(bitmap);
-    dc.FillSolidRect(0, 0, 180, 50, RGB(0, 0, 0));
+    CSurface surface(180, 50);
+    CDC& dc = *CDC::FromHandle(surface.Dc());
+    surface.Fill(RGB(0, 0, 0));
     ::SetBkMode(dc, OPAQUE);
     ::SetTextColor(dc, RGB(0xff, 0xff, 0xff));
     state.DrawBanner(dc);
-    GdiFlush();
     if (after) *after = {::GetBkMode(dc), ::GetTextColor(dc)};
     scoreRow = bankerRow = 0;
-    const auto* pixels = static_cast<const uint32_t*>(bits);
     for (int y = 0; y < 50; ++y) {
         for (int x = 0; x < 180; ++x) {
-            if ((pixels[y * 180 + x] & 0xFFFFFF) == 0xFFFF00) ++(y < 24 ? scoreRow : bankerRow);
+            if (surface.At(x, y) == RGB(0xff, 0xff, 0)) ++(y < 24 ? scoreRow : bankerRow);
         }
     }
-    dc.SelectObject(old);
-    DeleteObject(bitmap);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "rules/protocol/TableStatusBits.h"
 #include "tests/game/TableViewFixture.h"
 #include "tests/support/Pump.h"
+#include "tests/support/Surface.h"
 
 using namespace table_test;
 
@@ -525,28 +526,11 @@ namespace {
 // Pixels of a colour that the window shows in the rectangle, read back from its screen.
 int CountShownPixels(HWND window, const RECT& rect, COLORREF color)
 {
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
+    CSurface shown(rect.right - rect.left, rect.bottom - rect.top);
     HDC windowDc = GetDC(window);
-    HDC memory = CreateCompatibleDC(windowDc);
-    HBITMAP bitmap = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, windowDc, rect.left, rect.top, SRCCOPY);
-    GdiFlush();
-    const uint32_t wanted = GetRValue(color) << 16 | GetGValue(color) << 8 | GetBValue(color);
-    int count = 0;
-    for (int i = 0; i < width * height; ++i) count += (static_cast<const uint32_t*>(bits)[i] & 0xFFFFFF) == wanted;
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    BitBlt(shown.Dc(), 0, 0, rect.right - rect.left, rect.bottom - rect.top, windowDc, rect.left, rect.top, SRCCOPY);
     ReleaseDC(window, windowDc);
-    return count;
+    return shown.Count(color);
 }
 
 }  // namespace
