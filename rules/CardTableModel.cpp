@@ -179,19 +179,30 @@ int CCardTableModel::GetCardsPerChair() const
 
 int CCardTableModel::Deal()
 {
+    if (GetDeckCount() == 0) return 0;
+    TakeBottomCards(DealRounds());
+    return m_BottomCardCount;
+}
+
+int CCardTableModel::DealRounds()
+{
     const int deck = GetDeckCount();
-    if (deck == 0) return 0;
     int position = m_DealStart;
     const int rounds = GetCardsPerChair();
     for (int round = 0; round < rounds; ++round) {
         int chair = m_Dealer;
         for (int k = 0; k < m_ChairCount; ++k) {
             DealCardAt(position++ % deck, chair);
-            chair = (chair - 1 + m_ChairCount) % m_ChairCount;
+            chair = GetNextChair(chair);
         }
     }
+    return position;
+}
+
+void CCardTableModel::TakeBottomCards(int position)
+{
+    const int deck = GetDeckCount();
     for (int i = 0; i < m_BottomCardCount; ++i) m_BottomCards[i] = GetCardAt((position + i) % deck);
-    return m_BottomCardCount;
 }
 
 bool CCardTableModel::CheckDeck() const

@@ -190,6 +190,11 @@ protected:
     void AppendDeckRecords(const std::vector<int>& permutation);
     // Gives the card at a deck position to a chair.
     void DealCardAt(int position, int chair);
+    // GetCardsPerChair rounds from the deal start, each from the dealer on; answers the position
+    // after the last card dealt. The deck must not be empty.
+    int DealRounds();
+    // The bottom cards from a deck position on (wrapping round the deck).
+    void TakeBottomCards(int position);
 
     int m_DeckSize;
     int m_DeckCount;

@@ -77,19 +77,11 @@ void CZelkTableModel::LoadDeck(std::vector<int> permutation)
 
 int CZelkTableModel::Deal()
 {
-    int position = m_DealStart;
-    const int perChair = GetCardsPerChair();
-    for (int round = 0; round < perChair; ++round) {
-        int chair = m_Dealer;
-        for (int k = 0; k < m_ChairCount; ++k) {
-            DealCardAt(position++ % m_DeckSize, chair);
-            chair = GetNextChair(chair);
-        }
-    }
-    // Two set-aside groups, then the bottom cards; none of them dealt yet.
+    // Two set-aside groups after the hands, then the bottom cards; none of them dealt yet.
+    int position = DealRounds();
     for (auto& group : m_SetAside)
         for (CardId& card : group) card = GetCardAt(position++ % m_DeckSize);
-    for (int i = 0; i < m_BottomCardCount; ++i) m_BottomCards[i] = GetCardAt(position++ % m_DeckSize);
+    TakeBottomCards(position);
     return m_BottomCardCount;
 }
 
