@@ -52,7 +52,8 @@ int CZelkTableModel::SelectFirstPlayerFrom(const GameResultRecord& record)
 
 int CZelkTableModel::GetCardsPerChair() const
 {
-    return (m_DeckSize - 3 * m_BottomCardCount) / m_ChairCount;
+    constexpr int setAside = static_cast<int>(sizeof(m_SetAside) / sizeof(m_SetAside[0][0]));
+    return (m_DeckSize - m_BottomCardCount - setAside) / m_ChairCount;
 }
 
 int CZelkTableModel::GetListPoints(const CardId*) const
