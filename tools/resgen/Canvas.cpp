@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 DWORD WithAlpha(DWORD argb, int alpha)
 {
@@ -153,39 +154,62 @@ void CCanvas::DrawText(const wchar_t* text, const RECT& box, int height, int wei
     DeleteDC(dc);
 }
 
-bool CCanvas::WriteBmp(const char* path, const std::function<DWORD(int, int)>& colour) const
+// The 16 colours of the standard palette, in its order (0x00RRGGBB).
+static const DWORD STANDARD_16[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                      0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                      0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+
+bool CCanvas::WriteBmp(const char* path, const std::function<DWORD(int, int)>& colour, WORD bits) const
 {
-    int stride = (m_width * 3 + 3) & ~3;
+    const int stride = ((m_width * bits + 31) / 32) * 4;
+    const DWORD colours = bits == 4 ? 16 : 0;
+    // Bottom row first, as the file keeps them; a colour outside the 16 stops the writer.
+    std::vector<unsigned char> image(size_t(stride) * m_height, 0);
+    for (int y = m_height - 1, row = 0; y >= 0; --y, ++row) {
+        unsigned char* out = &image[size_t(row) * stride];
+        for (int x = 0; x < m_width; ++x) {
+            const DWORD c = colour(x, y) & 0xFFFFFF;
+            if (bits == 4) {
+                const DWORD* at = std::find(std::begin(STANDARD_16), std::end(STANDARD_16), c);
+                if (at == std::end(STANDARD_16)) return false;
+                out[x / 2] |= BYTE((at - STANDARD_16) << (x % 2 ? 0 : 4));
+            } else {
+                out[x * 3] = BYTE(c);
+                out[x * 3 + 1] = BYTE(c >> 8);
+                out[x * 3 + 2] = BYTE(c >> 16);
+            }
+        }
+    }
     BITMAPFILEHEADER file = {};
-    BITMAPINFOHEADER head = {sizeof head, m_width, m_height, 1, 24, BI_RGB, DWORD(stride * m_height), 2835, 2835, 0, 0};
+    BITMAPINFOHEADER head = {sizeof head, m_width, m_height, 1, bits, BI_RGB, DWORD(image.size()), 2835, 2835, colours, 0};
     file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof head;
+    file.bfOffBits = sizeof file + sizeof head + colours * sizeof(RGBQUAD);
     file.bfSize = file.bfOffBits + head.biSizeImage;
     FILE* out = std::fopen(path, "wb");
     if (!out) return false;
     std::fwrite(&file, sizeof file, 1, out);
     std::fwrite(&head, sizeof head, 1, out);
-    std::vector<unsigned char> row(stride, 0);
-    for (int y = m_height - 1; y >= 0; --y) {
-        for (int x = 0; x < m_width; ++x) {
-            DWORD c = colour(x, y);
-            row[x * 3] = BYTE(c);
-            row[x * 3 + 1] = BYTE(c >> 8);
-            row[x * 3 + 2] = BYTE(c >> 16);
-        }
-        std::fwrite(row.data(), 1, row.size(), out);
+    for (DWORD i = 0; i < colours; ++i) {
+        const RGBQUAD quad = {BYTE(STANDARD_16[i]), BYTE(STANDARD_16[i] >> 8), BYTE(STANDARD_16[i] >> 16), 0};
+        std::fwrite(&quad, sizeof quad, 1, out);
     }
+    std::fwrite(image.data(), 1, image.size(), out);
     return CloseWrittenFile(out);
 }
 
 bool CCanvas::SaveBmp(const char* path) const
 {
-    return WriteBmp(path, [this](int x, int y) { return Pixel(x, y); });
+    return WriteBmp(path, [this](int x, int y) { return Pixel(x, y); }, 24);
+}
+
+bool CCanvas::SaveBmp16(const char* path) const
+{
+    return WriteBmp(path, [this](int x, int y) { return Pixel(x, y); }, 4);
 }
 
 bool CCanvas::SaveMaskBmp(const char* path) const
 {
-    return WriteBmp(path, [this](int x, int y) { return (Pixel(x, y) >> 24) >= 128 ? 0x000000u : 0xFFFFFFu; });
+    return WriteBmp(path, [this](int x, int y) { return (Pixel(x, y) >> 24) >= 128 ? 0x000000u : 0xFFFFFFu; }, 24);
 }
 
 bool CCanvas::SavePng(const char* path) const

@@ -1,7 +1,8 @@
 #pragma once
 // A 32-bit drawing surface for the build-time picture generator: shapes are sampled 4 x 4 per
 // pixel for smooth edges, text comes from GDI, and colours (0xAARRGGBB) are laid over what is
-// there with straight alpha. Saved as 24-bit BMP, as a black-and-white mask BMP, as PNG or as an icon.
+// there with straight alpha. Saved as 24-bit or 16-colour BMP, as a black-and-white mask BMP, as
+// PNG or as an icon.
 #include <windows.h>
 
 #include <functional>
@@ -33,6 +34,8 @@ public:
                   UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 
     bool SaveBmp(const char* path) const;
+    // A 4-bit BMP over the 16 standard colours; false when a pixel is none of them.
+    bool SaveBmp16(const char* path) const;
     // Black where the picture is at least half opaque, white elsewhere.
     bool SaveMaskBmp(const char* path) const;
     bool SavePng(const char* path) const;
@@ -40,7 +43,7 @@ public:
     bool SaveIco(const char* path) const;
 
 private:
-    bool WriteBmp(const char* path, const std::function<DWORD(int, int)>& colour) const;
+    bool WriteBmp(const char* path, const std::function<DWORD(int, int)>& colour, WORD bits) const;
 
     int m_width;
     int m_height;

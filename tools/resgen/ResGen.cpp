@@ -9,7 +9,7 @@ bool CloseWrittenFile(std::FILE* file)
     return std::fclose(file) == 0 && written;
 }
 
-// resgen cards | skin <0|1> | common | sounds | table | portraits | faces | icons
+// resgen cards | skin <0|1> | common | sounds | table | portraits | faces | icons | menuicons
 int main(int argc, char** argv)
 {
     bool ok = false;
@@ -21,8 +21,9 @@ int main(int argc, char** argv)
     else if (argc == 2 && std::strcmp(argv[1], "portraits") == 0) ok = WriteHallPortraits();
     else if (argc == 2 && std::strcmp(argv[1], "faces") == 0) ok = WriteHallFaces();
     else if (argc == 2 && std::strcmp(argv[1], "icons") == 0) ok = WriteIcons();
+    else if (argc == 2 && std::strcmp(argv[1], "menuicons") == 0) ok = WriteMenuIcons();
     else {
-        std::fprintf(stderr, "usage: resgen cards | skin <0|1> | common | sounds | table | portraits | faces | icons\n");
+        std::fprintf(stderr, "usage: resgen cards | skin <0|1> | common | sounds | table | portraits | faces | icons | menuicons\n");
         return 2;
     }
     if (!ok) std::fprintf(stderr, "resgen: writing failed\n");

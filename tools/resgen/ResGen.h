@@ -23,3 +23,5 @@ bool WriteHallPortraits();
 bool WriteHallFaces();
 // The client's icons (the chat's emoticon button), which res/Zelk.rc names.
 bool WriteIcons();
+// The control tests' menu pictures: MenuIcons16.bmp in 16 colours, MenuIcons24.bmp in 24 bits.
+bool WriteMenuIcons();
