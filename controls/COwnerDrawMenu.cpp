@@ -265,24 +265,19 @@ MenuItemPlace COwnerDrawMenu::Locate(UINT nPosition, UINT nFlags)
 
 COwnerDrawMenu* COwnerDrawMenu::FindCommandOwner(UINT nID, int& nPosition)
 {
-    return FindCommand(nID, nPosition, {});
+    return FindNextCommandOwner(nID, nPosition, {});
 }
 
 COwnerDrawMenu* COwnerDrawMenu::FindNextCommandOwner(UINT nID, int& nPosition, const std::vector<MenuItemPlace>& found)
-{
-    return FindCommand(nID, nPosition, found);
-}
-
-COwnerDrawMenu* COwnerDrawMenu::FindCommand(UINT nID, int& nPosition, const std::vector<MenuItemPlace>& skip)
 {
     for (int i = 0; i < GetRecordCount(); ++i) {
         const MenuItemData& item = *m_items[static_cast<size_t>(i)];
         if (item.nFlags & MF_POPUP) {
             if (COwnerDrawMenu* pSub = SubMenu(reinterpret_cast<HMENU>(item.nCommand)))
-                if (COwnerDrawMenu* pFound = pSub->FindCommand(nID, nPosition, skip)) return pFound;
+                if (COwnerDrawMenu* pFound = pSub->FindNextCommandOwner(nID, nPosition, found)) return pFound;
             continue;
         }
-        const bool seen = std::any_of(skip.begin(), skip.end(),
+        const bool seen = std::any_of(found.begin(), found.end(),
                                       [&](const MenuItemPlace& p) { return p.pMenu == this && p.nPosition == i; });
         if (!(item.nFlags & MF_SEPARATOR) && item.nCommand == nID && !seen) {
             nPosition = i;

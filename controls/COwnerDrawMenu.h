@@ -117,7 +117,6 @@ private:
     void AdoptItems();
     // The sub-menu leaves this level and is destroyed with its whole tree.
     void DropSubMenu(HMENU hMenu);
-    COwnerDrawMenu* FindCommand(UINT nID, int& nPosition, const std::vector<MenuItemPlace>& skip);
     void DrawIcon(CDC* pDC, const MenuItemData& item, int x, int y, bool bGrayed, COLORREF crBack) const;
 
     std::vector<std::unique_ptr<MenuItemData>> m_items;
