@@ -185,12 +185,7 @@ TEST(CAsyncSocket, NoticesQueuedForAClosedHandleNeverReachItsSuccessor)
 TEST(CAsyncSocket, ListensAndAcceptsAConnectionThatCarriesBytesBothWays)
 {
     CRecordingSocket listener;
-    ASSERT_TRUE(listener.Create());
-    ASSERT_TRUE(listener.Bind(0, "127.0.0.1"));
-    ASSERT_TRUE(listener.Listen());
-    sockaddr_in local = {};
-    int size = sizeof local;
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<SOCKADDR*>(&local), &size), 0);
+    const sockaddr_in local = ListenOnLoopback(listener);
     ASSERT_NE(local.sin_port, 0);
 
     CRecordingSocket client;
@@ -199,7 +194,7 @@ TEST(CAsyncSocket, ListensAndAcceptsAConnectionThatCarriesBytesBothWays)
     ASSERT_TRUE(PumpUntil([&] { return Saw(listener, "accept"); }, 3000));
     CRecordingSocket accepted;
     sockaddr_in peer = {};
-    size = sizeof peer;
+    int size = sizeof peer;
     ASSERT_TRUE(listener.Accept(accepted, reinterpret_cast<SOCKADDR*>(&peer), &size));
     EXPECT_EQ(peer.sin_addr.s_addr, htonl(INADDR_LOOPBACK));
     ASSERT_TRUE(PumpUntil([&] { return Saw(client, "connect"); }, 3000));

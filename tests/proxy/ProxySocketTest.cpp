@@ -205,12 +205,8 @@ TEST(ProxySocket, OnlyASocksProxyListensOnTheClientsBehalf)
     }
     // Without a proxy the socket listens itself, and accepts as any socket does.
     CBindingSocket listener;
-    ASSERT_TRUE(listener.Create());
-    ASSERT_TRUE(listener.Bind(0, "127.0.0.1"));
-    ASSERT_TRUE(listener.Listen());
-    sockaddr_in local = {};
-    int size = sizeof local;
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<SOCKADDR*>(&local), &size), 0);
+    const sockaddr_in local = ListenOnLoopback(listener);
+    ASSERT_NE(local.sin_port, 0);
     const SOCKET client = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     ASSERT_EQ(connect(client, reinterpret_cast<const SOCKADDR*>(&local), sizeof local), 0);
     ASSERT_TRUE(PumpUntil([&] { return !listener.events.empty(); }, 3000));

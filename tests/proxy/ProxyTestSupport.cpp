@@ -10,6 +10,17 @@ const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new Socket
 
 }  // namespace
 
+sockaddr_in ListenOnLoopback(CAsyncSocket& listener)
+{
+    sockaddr_in local = {};
+    int size = sizeof local;
+    if (!listener.Create() || !listener.Bind(0, "127.0.0.1") || !listener.Listen() ||
+        getsockname(listener, reinterpret_cast<SOCKADDR*>(&local), &size) != 0) {
+        local.sin_port = 0;
+    }
+    return local;
+}
+
 ConnectResult ConnectTimed(CPvkProxyConnector& connector, const ProxyTarget& target, UINT timeoutSeconds)
 {
     const ULONGLONG start = GetTickCount64();

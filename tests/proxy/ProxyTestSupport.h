@@ -25,6 +25,10 @@ struct ConnectResult {
 
 ConnectResult ConnectTimed(CPvkProxyConnector& connector, const ProxyTarget& target, UINT timeoutSeconds = 10);
 
+// Creates listener, binds it to an ephemeral port on 127.0.0.1 and listens; returns where it
+// listens (a zero port when any step failed).
+sockaddr_in ListenOnLoopback(CAsyncSocket& listener);
+
 // Sends text through a blocking handle and returns what comes back, at most expected bytes
 // (waiting at most 3 s).
 std::string RoundTrip(SOCKET handle, const std::string& text, size_t expected);
