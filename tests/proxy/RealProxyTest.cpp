@@ -34,6 +34,21 @@ private:
     std::string m_path;
 };
 
+// Every test here needs the daemons running; without them it fails before it starts.
+class RealDaemons : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(daemons.Known()) << "run through ctest, whose fixture starts the proxy daemons "
+                                        "and sets ZELK_PROXY_DAEMONS";
+    }
+
+    const CDaemons daemons;
+};
+
+using ProxyConnectorReal = RealDaemons;
+using ProxyBindReal = RealDaemons;
+
 struct DaemonCase {
     const char* label;
     UINT type;
@@ -59,11 +74,8 @@ const DaemonCase kCases[] = {
 
 }  // namespace
 
-TEST(ProxyConnectorReal, EveryKindConnectsThroughARealDaemonAndRefusalsFail)
+TEST_F(ProxyConnectorReal, EveryKindConnectsThroughARealDaemonAndRefusalsFail)
 {
-    const CDaemons daemons;
-    ASSERT_TRUE(daemons.Known()) << "run through ctest, whose fixture starts the proxy daemons "
-                                    "and sets ZELK_PROXY_DAEMONS";
     for (const DaemonCase& c : kCases) {
         SCOPED_TRACE(c.label);
         CEchoWirePeer peer;
@@ -134,11 +146,8 @@ const BindCase kBindCases[] = {
 
 }  // namespace
 
-TEST(ProxyBindReal, APeerConnectsToWhereTheDaemonListensAndBytesPassBothWays)
+TEST_F(ProxyBindReal, APeerConnectsToWhereTheDaemonListensAndBytesPassBothWays)
 {
-    const CDaemons daemons;
-    ASSERT_TRUE(daemons.Known()) << "run through ctest, whose fixture starts the proxy daemons "
-                                    "and sets ZELK_PROXY_DAEMONS";
     for (const BindCase& c : kBindCases) {
         SCOPED_TRACE(c.label);
         CListeningSocket listener;
