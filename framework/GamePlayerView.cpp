@@ -83,6 +83,9 @@ void CGamePlayerView::OnDestroy()
 BOOL CGamePlayerView::CreateList()
 {
     if (!m_list.Create(LIST_STYLE, CRect(0, 0, 0, 0), this, LIST_ID)) return FALSE;
+    // A list that may draw lays out its header again at every change; it is set up and sized
+    // in one go, until the pane's initial update.
+    m_list.SetRedraw(FALSE);
     m_list.AddExtendedStyle(LVS_EX_FULLROWSELECT);
     if (CGameApp* app = GetGameApp()) m_list.SetImageList(app->GetPortraitList(!app->IsSmallScreen()), LVSIL_SMALL);
     return TRUE;
@@ -101,6 +104,7 @@ void CGamePlayerView::OnInitialUpdate()
 {
     CGameFormView::OnInitialUpdate();
     SetScrollSizes(MM_TEXT, CSize(0, 0));
+    m_list.SetRedraw(TRUE);
     CGameApp* app = GetGameApp();
     if (!app) return;
     const CString path = app->GetUserDataPath();

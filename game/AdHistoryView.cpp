@@ -82,6 +82,8 @@ void CAdHistoryView::OnInitialUpdate()
     GetClientRect(&client);
     m_tabs.GetWindowRect(&tabs);
     if (m_list.Create(kListStyle, CRect(0, tabs.Height(), client.right, client.bottom), this, LIST_ID)) {
+        // Set up in one go: a list that may draw lays out its header again at every change.
+        m_list.SetRedraw(FALSE);
         m_list.SetExtendedStyle(kListExStyle);
         m_rowHeight.Create(1, kRowHeight, ILC_COLOR24, 1, 0);
         m_list.SetImageList(&m_rowHeight, LVSIL_SMALL);
@@ -89,6 +91,7 @@ void CAdHistoryView::OnInitialUpdate()
         m_list.SetFont(&m_listFont);
         m_list.SetBkColor(LIST_BACKGROUND);
         m_list.SetTextBkColor(LIST_BACKGROUND);
+        m_list.SetRedraw(TRUE);
     }
     ShowTab(TAB_PAGE);
 }

@@ -135,8 +135,7 @@ void CFrameWnd::RecalcLayout(BOOL)
         else rest.top = place.bottom = rest.top + size.cy;
         pBar->MoveWindow(&place);
     }
-    if (HWND hPane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST))
-        ::MoveWindow(hPane, rest.left, rest.top, rest.Width(), rest.Height(), TRUE);
+    if (CWnd* pPane = GetDlgItem(AFX_IDW_PANE_FIRST)) pPane->MoveWindow(&rest);
 }
 
 void CFrameWnd::OnSize(UINT nType, int cx, int cy)

@@ -400,6 +400,16 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
     ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) const
+{
+    CRect now;
+    ::GetWindowRect(m_hWnd, &now);
+    if (HWND parent = (GetStyle() & WS_CHILD) ? ::GetParent(m_hWnd) : nullptr)
+        ::MapWindowPoints(nullptr, parent, reinterpret_cast<LPPOINT>(&now), 2);
+    if (now == CRect(x, y, x + nWidth, y + nHeight)) return;
+    ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
+}
+
 CDC* CWnd::GetDC() const
 {
     return CDC::FromHandle(::GetDC(m_hWnd));

@@ -117,8 +117,9 @@ public:
     DWORD GetExStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_EXSTYLE)); }
     BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
     BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
-    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE) const
-    { ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint); }
+    // A window already at the place is not moved: nothing would change, and a move is a round
+    // trip to the window server.
+    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE) const;
     void MoveWindow(LPCRECT r, BOOL bRepaint = TRUE) const
     { MoveWindow(r->left, r->top, r->right - r->left, r->bottom - r->top, bRepaint); }
     BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) const

@@ -3,7 +3,7 @@
 #include "platform/skin/SkinButton.h"
 #include "platform/skin/SkinTitleButton.h"
 
-#include <commctrl.h>
+#include "platform/skin/SkinHooks.h"
 
 namespace {
 
@@ -67,20 +67,20 @@ BOOL CSkinEngine::Exit()
         m_retired.clear();
     }
     for (HWND frame : frames) {
-        RemoveWindowSubclass(frame, FrameProc, 0);
+        skin_hooks::Remove(frame, FrameProc);
         SetWindowPos(frame, nullptr, 0, 0, 0, 0,
                      SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     for (HWND dialog : dialogs) {
-        RemoveWindowSubclass(dialog, DialogProc, 0);
+        skin_hooks::Remove(dialog, DialogProc);
         InvalidateRect(dialog, nullptr, TRUE);
     }
     for (auto& entry : backgrounds) {
-        RemoveWindowSubclass(entry.first, BackgroundProc, 0);
+        skin_hooks::Remove(entry.first, BackgroundProc);
         DeleteObject(entry.second);
     }
     for (HWND button : buttons) {
-        RemoveWindowSubclass(button, ButtonProc, 0);
+        skin_hooks::Remove(button, ButtonProc);
         InvalidateRect(button, nullptr, TRUE);
     }
     return TRUE;
@@ -108,7 +108,7 @@ void CSkinEngine::RepaintSkinnedWindows()
 BOOL CSkinEngine::RegisterFrame(HWND frame)
 {
     if (!IsWindow(frame)) return FALSE;
-    if (!SetWindowSubclass(frame, FrameProc, 0, 0)) return FALSE;
+    if (!skin_hooks::Add(frame, FrameProc)) return FALSE;
     {
         std::lock_guard lock(m_lock);
         m_frames.insert(frame);
@@ -165,7 +165,7 @@ BOOL CSkinEngine::SetBackground(HWND window, HDC dc)
     BOOL copied = copy && BitBlt(target, 0, 0, desc.bmWidth, height, dc, 0, 0, SRCCOPY);
     SelectObject(target, old);
     DeleteDC(target);
-    if (!copied || !SetWindowSubclass(window, BackgroundProc, 0, 0)) {
+    if (!copied || !skin_hooks::Add(window, BackgroundProc)) {
         if (copy) DeleteObject(copy);
         return FALSE;
     }
@@ -192,7 +192,7 @@ void CSkinEngine::DropBackground(HWND window)
         picture = found->second;
         m_backgrounds.erase(found);
     }
-    RemoveWindowSubclass(window, BackgroundProc, 0);
+    skin_hooks::Remove(window, BackgroundProc);
     DeleteObject(picture);
 }
 
@@ -200,12 +200,12 @@ BOOL CSkinEngine::SetDialogErase(HWND dialog, BOOL erase)
 {
     if (!IsWindow(dialog)) return FALSE;
     if (!erase) {
-        RemoveWindowSubclass(dialog, DialogProc, 0);
+        skin_hooks::Remove(dialog, DialogProc);
         std::lock_guard lock(m_lock);
         m_dialogs.erase(dialog);
         return TRUE;
     }
-    if (!SetWindowSubclass(dialog, DialogProc, 0, 0)) return FALSE;
+    if (!skin_hooks::Add(dialog, DialogProc)) return FALSE;
     {
         std::lock_guard lock(m_lock);
         m_dialogs.insert(dialog);
@@ -222,7 +222,7 @@ void CSkinEngine::SkinButtonsOf(HWND parent)
             std::lock_guard lock(m_lock);
             if (m_excluded.count(child) || m_buttons.count(child)) continue;
         }
-        if (!SetWindowSubclass(child, ButtonProc, 0, 0)) continue;
+        if (!skin_hooks::Add(child, ButtonProc)) continue;
         {
             std::lock_guard lock(m_lock);
             m_buttons.insert(child);
@@ -233,7 +233,7 @@ void CSkinEngine::SkinButtonsOf(HWND parent)
 
 void CSkinEngine::ReleaseButton(HWND button)
 {
-    RemoveWindowSubclass(button, ButtonProc, 0);
+    skin_hooks::Remove(button, ButtonProc);
     std::lock_guard lock(m_lock);
     m_buttons.erase(button);
     m_hotButtons.erase(button);
@@ -284,27 +284,27 @@ void CSkinEngine::Forget(HWND window)
 {
     DropBackground(window);
     ReleaseButton(window);
-    RemoveWindowSubclass(window, FrameProc, 0);
-    RemoveWindowSubclass(window, DialogProc, 0);
+    skin_hooks::Remove(window, FrameProc);
+    skin_hooks::Remove(window, DialogProc);
     std::lock_guard lock(m_lock);
     m_frames.erase(window);
     m_dialogs.erase(window);
     m_excluded.erase(window);
 }
 
-LRESULT CALLBACK CSkinEngine::FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+LRESULT CSkinEngine::FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CSkinEngine& engine = Get();
     switch (message) {
     case WM_NCPAINT:
     case WM_NCACTIVATE:
     case WM_SETTEXT: {
-        LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        LRESULT result = skin_hooks::CallNextHook(window, message, wParam, lParam);
         if (engine.IsSkinned()) PaintSkinButton(window, engine.GetColor(SKIN_COLOR_BUTTON));
         return result;
     }
     case WM_NCHITTEST: {
-        LRESULT hit = DefSubclassProc(window, message, wParam, lParam);
+        LRESULT hit = skin_hooks::CallNextHook(window, message, wParam, lParam);
         if (hit == HTCAPTION && engine.IsSkinned() && PointInSkinButton(window, lParam)) return HT_SKIN_BUTTON;
         return hit;
     }
@@ -319,10 +319,10 @@ LRESULT CALLBACK CSkinEngine::FrameProc(HWND window, UINT message, WPARAM wParam
         engine.Forget(window);
         break;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return skin_hooks::CallNextHook(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK CSkinEngine::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+LRESULT CSkinEngine::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CSkinEngine& engine = Get();
     switch (message) {
@@ -359,10 +359,10 @@ LRESULT CALLBACK CSkinEngine::DialogProc(HWND window, UINT message, WPARAM wPara
         engine.Forget(window);
         break;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return skin_hooks::CallNextHook(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK CSkinEngine::BackgroundProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+LRESULT CSkinEngine::BackgroundProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CSkinEngine& engine = Get();
     if (message == WM_ERASEBKGND) {
@@ -381,10 +381,10 @@ LRESULT CALLBACK CSkinEngine::BackgroundProc(HWND window, UINT message, WPARAM w
     } else if (message == WM_NCDESTROY) {
         engine.Forget(window);
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return skin_hooks::CallNextHook(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK CSkinEngine::ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+LRESULT CSkinEngine::ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CSkinEngine& engine = Get();
     switch (message) {
@@ -417,7 +417,7 @@ LRESULT CALLBACK CSkinEngine::ButtonProc(HWND window, UINT message, WPARAM wPara
     case WM_KILLFOCUS:
     case WM_UPDATEUISTATE:
     case WM_SETTEXT: {
-        LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        LRESULT result = skin_hooks::CallNextHook(window, message, wParam, lParam);
         engine.RepaintButton(window);
         return result;
     }
@@ -425,5 +425,5 @@ LRESULT CALLBACK CSkinEngine::ButtonProc(HWND window, UINT message, WPARAM wPara
         engine.Forget(window);
         break;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return skin_hooks::CallNextHook(window, message, wParam, lParam);
 }

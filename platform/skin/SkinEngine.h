@@ -32,10 +32,10 @@ private:
     CSkinEngine();
     ~CSkinEngine();
 
-    static LRESULT CALLBACK FrameProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-    static LRESULT CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-    static LRESULT CALLBACK BackgroundProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-    static LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT FrameProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT DialogProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT BackgroundProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT ButtonProc(HWND, UINT, WPARAM, LPARAM);
 
     bool IsSkinned();
     void DropBackground(HWND window);

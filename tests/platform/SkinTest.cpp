@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -443,4 +444,46 @@ TEST_F(SkinLibrary, CaptionlessPushButtonsShowTheSkinPictureOfTheirState)
     DeleteObject(picture1);
     DeleteObject(picture2);
     DestroyWindow(dialog);
+}
+
+namespace {
+
+WNDPROC g_behind;
+int g_inFront;
+
+LRESULT CALLBACK InFrontProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    ++g_inFront;
+    return CallWindowProcW(g_behind, window, message, wParam, lParam);
+}
+
+}  // namespace
+
+// A procedure the program puts in front of a skinned button still calls the library's chain after
+// the skin is exited: the library stays loaded, and the button is drawn by the system. Run in a
+// child process, since the library then stays loaded there.
+TEST_F(SkinLibrary, ProcedureInFrontOfASkinnedButtonOutlivesTheLibrary)
+{
+    EXPECT_EXIT(
+        {
+            HWND dialog = MakeButtonDialog({{1048, L""}});
+            HWND play = GetDlgItem(dialog, 1048);
+            ShowWindow(dialog, SW_SHOWNA);
+            CTestSurface table(120, 220, RGB(0, 96, 40));
+            const bool skinned = load(SkinIni(1).c_str(), 1) && setBackground(dialog, table.Dc());
+            g_behind = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(play, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&InFrontProc)));
+            const bool exited = exit() && FreeLibrary(m_module);
+            m_module = nullptr;
+            exit = nullptr;
+            const bool stays = GetModuleHandleA("vnSkin.dll") != nullptr;
+            CTestSurface printed(BUTTON_W, BUTTON_H, RGB(0, 0, 0));
+            SendMessageA(play, WM_PRINTCLIENT, WPARAM(printed.Dc()), PRF_CLIENT);
+            const bool system = IsSystemButton([&printed](int x, int y) { return printed.At(x, y); });
+            DestroyWindow(dialog);
+            std::fprintf(stderr, "skinned %d exited %d stays %d system %d called %d\n", skinned, exited, stays, system,
+                         g_inFront > 0);
+            std::_Exit(skinned && exited && stays && system && g_inFront > 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
