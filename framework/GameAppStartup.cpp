@@ -23,6 +23,8 @@ BOOL CGameApp::InitInstance()
 
 BOOL CGameApp::StartUp(const char* commandLine)
 {
+    // The enter request names the machine by its adapters; they are read meanwhile.
+    PrefetchAdapterAddresses();
     PvkLogInit("Game", LOG_FLAGS);
     LoadSkin();
     if (!ParseLaunchText(commandLine)) return FALSE;

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <iterator>
 #include <vector>
 
@@ -75,22 +76,57 @@ CString GetDomainListPath()
     return path;
 }
 
-int GetAdapterAddresses(BYTE* buffer, int size)
+namespace {
+
+// The hardware addresses of the Ethernet adapters; none read when the list could not be had.
+struct AdapterList {
+    bool read = false;
+    std::vector<std::vector<BYTE>> addresses;
+};
+
+AdapterList ReadAdapters()
 {
-    static const auto getAdaptersInfo =
-        GetSystemFunction<decltype(&GetAdaptersInfo)>("iphlpapi.dll", "GetAdaptersInfo");
+    AdapterList adapters;
+    const auto getAdaptersInfo = GetSystemFunction<decltype(&GetAdaptersInfo)>("iphlpapi.dll", "GetAdaptersInfo");
     ULONG needed = 0;
-    if (!getAdaptersInfo || getAdaptersInfo(nullptr, &needed) != ERROR_BUFFER_OVERFLOW || needed == 0) return -1;
+    if (!getAdaptersInfo || getAdaptersInfo(nullptr, &needed) != ERROR_BUFFER_OVERFLOW || needed == 0) return adapters;
     std::vector<BYTE> list(needed);
     auto* adapter = reinterpret_cast<IP_ADAPTER_INFO*>(list.data());
-    if (getAdaptersInfo(adapter, &needed) != ERROR_SUCCESS) return -1;
-    int count = 0;
-    int used = 0;
+    if (getAdaptersInfo(adapter, &needed) != ERROR_SUCCESS) return adapters;
+    adapters.read = true;
     for (; adapter; adapter = adapter->Next) {
         if (adapter->Type != MIB_IF_TYPE_ETHERNET) continue;
-        const int length = static_cast<int>(std::min<UINT>(adapter->AddressLength, sizeof adapter->Address));
+        const size_t length = std::min<size_t>(adapter->AddressLength, sizeof adapter->Address);
+        adapters.addresses.emplace_back(adapter->Address, adapter->Address + length);
+    }
+    return adapters;
+}
+
+// Read once per process, on a thread of its own: the first read loads three libraries and asks
+// the system's network service several times, which the enter request would otherwise wait for.
+const std::shared_future<AdapterList>& Adapters()
+{
+    static const std::shared_future<AdapterList> adapters = std::async(std::launch::async, ReadAdapters).share();
+    return adapters;
+}
+
+}  // namespace
+
+void PrefetchAdapterAddresses()
+{
+    Adapters();
+}
+
+int GetAdapterAddresses(BYTE* buffer, int size)
+{
+    const AdapterList& adapters = Adapters().get();
+    if (!adapters.read) return -1;
+    int count = 0;
+    int used = 0;
+    for (const std::vector<BYTE>& address : adapters.addresses) {
+        const int length = static_cast<int>(address.size());
         if (used + length > size) break;
-        std::memcpy(buffer + used, adapter->Address, static_cast<size_t>(length));
+        std::memcpy(buffer + used, address.data(), address.size());
         used += length;
         ++count;
     }

@@ -21,8 +21,10 @@ void GetMachineId(char* machineId);
 // [SYSTEM] UniqueID of the settings file at iniPath, else a new one that is written there.
 void MakeMachineId(const BYTE* addresses, int count, const char* iniPath, char* machineId);
 // Hardware addresses of the Ethernet adapters, one after another into buffer (at most size
-// bytes); returns the number of adapters copied, -1 on error.
+// bytes); returns the number of adapters copied, -1 on error. The adapters are read once per
+// process; PrefetchAdapterAddresses starts that read on a thread of its own.
 int GetAdapterAddresses(BYTE* buffer, int size);
+void PrefetchAdapterAddresses();
 
 // Texts.
 void GetWealthTitle(int amount, CString& title);
