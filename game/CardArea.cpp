@@ -79,6 +79,22 @@ const struct {
     {SPRITE_BANKER_OWN, "bw3.png"},    {SPRITE_DRAG_MARK, "mark.png"},
 };
 
+// Under the program's folder.
+constexpr char SPRITE_FOLDER[] = "skins\\common\\";
+
+struct SpriteFile {
+    int Id;
+    std::string File;
+};
+
+std::vector<SpriteFile> SpriteFiles()
+{
+    std::vector<SpriteFile> files;
+    for (const auto& sprite : SPRITE_FILES) files.push_back({sprite.Id, sprite.File});
+    for (int n = 4; n <= 12; ++n) files.push_back({SPRITE_BOMB_BASE + n, std::to_string(n) + ".png"});
+    return files;
+}
+
 const CardSlot EMPTY_SLOT = {NO_CARD, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 }  // namespace
@@ -140,15 +156,17 @@ void CCardArea::LoadCardBacks()
     }
 }
 
+std::vector<std::string> CCardArea::GetSpritePaths(const char* programDir)
+{
+    std::vector<std::string> paths;
+    for (const SpriteFile& sprite : SpriteFiles()) paths.push_back(std::string(programDir) + SPRITE_FOLDER + sprite.File);
+    return paths;
+}
+
 void CCardArea::LoadSprites()
 {
-    m_sprites.SetFolder(GetProgramDir() + "skins\\common\\");
-    for (const auto& sprite : SPRITE_FILES) m_sprites.Load(sprite.File, sprite.Id);
-    for (int n = 4; n <= 12; ++n) {
-        char name[16];
-        wsprintfA(name, "%d.png", n);
-        m_sprites.Load(name, SPRITE_BOMB_BASE + n);
-    }
+    m_sprites.SetFolder(GetProgramDir() + SPRITE_FOLDER);
+    for (const SpriteFile& sprite : SpriteFiles()) m_sprites.Load(sprite.File.c_str(), sprite.Id);
     // A skin switch may free the bitmaps the old skin handed out.
     LoadCardBacks();
 }

@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "game/CardAreaHost.h"
 #include "game/CardSlot.h"
@@ -61,6 +63,8 @@ public:
     // Images. The sprites come from "skins\common\" under the program folder; the backs are
     // fetched again from the current skin, whose switch may have freed the old ones.
     void LoadSprites();
+    // The files LoadSprites reads, under the program's folder.
+    static std::vector<std::string> GetSpritePaths(const char* programDir);
     void LoadCardBacks();
     bool DrawSprite(CDC& dc, int id, int x, int y, int alpha = -1) const;
     bool HasCardImages() const { return m_faces[0] != nullptr; }

@@ -10,11 +10,17 @@ constexpr int SCREEN_LEFT = 29, SCREEN_TOP = 40, SCREEN_RIGHT = 32, SCREEN_BOTTO
 constexpr int PHONE_LEFT = 85, PHONE_BOTTOM_MARGIN = 30;
 }  // namespace
 
-bool CQrPanel::LoadPhone(const char* programDir)
+std::string CQrPanel::GetPhonePath(const char* programDir)
 {
     char path[MAX_PATH];
-    if (std::snprintf(path, sizeof path, "%sskins\\skin1\\phone_erweima.png", programDir) >= MAX_PATH) return false;
-    return m_phone.Load(path, PICTURE_FORMAT_PNG);
+    const int length = std::snprintf(path, sizeof path, "%sskins\\skin1\\phone_erweima.png", programDir);
+    return length >= 0 && length < MAX_PATH ? path : "";
+}
+
+bool CQrPanel::LoadPhone(const char* programDir)
+{
+    const std::string path = GetPhonePath(programDir);
+    return !path.empty() && m_phone.Load(path.c_str(), PICTURE_FORMAT_PNG);
 }
 
 bool CQrPanel::Render(HDC dc, const char* text)

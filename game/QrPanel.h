@@ -5,6 +5,8 @@
 // User-interface thread only; the panel owns its pictures.
 #include <windows.h>
 
+#include <string>
+
 #include "game/PhoneLink.h"
 #include "platform/image/Picture.h"
 
@@ -12,6 +14,8 @@ class CQrPanel {
 public:
     // "skins\skin1\phone_erweima.png" under the program folder (with its closing backslash).
     bool LoadPhone(const char* programDir);
+    // The phone picture's file under the program's folder; empty when longer than a path.
+    static std::string GetPhonePath(const char* programDir);
     // The code of the text, made for dc; false (the old code kept) when it cannot be encoded.
     bool Render(HDC dc, const char* text);
 

@@ -95,6 +95,9 @@ public:
     UINT_PTR GetStartWaitTimer() const { return m_startWaitTimer; }
     int GetRewardBeepsLeft() const { return m_beeps - m_beepsDone; }
 
+    // The picture files LoadSkin reads, under the program's folder.
+    static std::vector<std::string> GetPicturePaths(const char* programDir);
+
     // The games.
     void LoadSkin();
     void RefreshGameInfo();

@@ -21,6 +21,15 @@ constexpr COLORREF TABLE_COLOR_DEFAULT = 0x4000;
 
 }  // namespace
 
+std::vector<std::string> CTableView::GetPicturePaths(const char* programDir)
+{
+    std::vector<std::string> paths = CCardArea::GetSpritePaths(programDir);
+    for (int frame = 0; frame < CWaitAnimation::FRAMES; ++frame)
+        paths.push_back(CWaitAnimation::GetFramePath(programDir, frame));
+    paths.push_back(CQrPanel::GetPhonePath(programDir));
+    return paths;
+}
+
 void CTableView::LoadSkin()
 {
     CGameApp* app = App();

@@ -2,12 +2,18 @@
 
 #include <cstdio>
 
+std::string CWaitAnimation::GetFramePath(const char* programDir, int frame)
+{
+    char path[MAX_PATH];
+    const int length = std::snprintf(path, sizeof path, "%sskins\\skin1\\waitsolo%d.png", programDir, frame);
+    return length >= 0 && length < MAX_PATH ? path : "";
+}
+
 void CWaitAnimation::Load(const char* programDir)
 {
     for (int i = 0; i < FRAMES; ++i) {
-        char path[MAX_PATH];
-        if (std::snprintf(path, sizeof path, "%sskins\\skin1\\waitsolo%d.png", programDir, i) < MAX_PATH)
-            m_frames[i].Load(path, PICTURE_FORMAT_PNG);
+        const std::string path = GetFramePath(programDir, i);
+        if (!path.empty()) m_frames[i].Load(path.c_str(), PICTURE_FORMAT_PNG);
     }
 }
 

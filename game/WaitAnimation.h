@@ -4,6 +4,8 @@
 // User-interface thread only; the animation owns its pictures.
 #include <windows.h>
 
+#include <string>
+
 #include "platform/image/Picture.h"
 
 constexpr UINT_PTR TIMER_WAIT_ANIMATION = 21;
@@ -16,6 +18,8 @@ public:
     // "skins\skin1\waitsolo0.png" .. "waitsolo3.png" under the program folder (with its closing
     // backslash); a frame that fails to load is not drawn.
     void Load(const char* programDir);
+    // The file of one frame under the program's folder; empty when longer than a path.
+    static std::string GetFramePath(const char* programDir, int frame);
     // 295 x 28 pixels at three quarters of the view's height.
     static RECT GetRect(int width, int height);
     // Switched on, it starts again from the first frame.

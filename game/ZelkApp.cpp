@@ -5,6 +5,7 @@
 #include "framework/GameView.h"
 #include "game/MainFrame.h"
 #include "game/SoundPlayer.h"
+#include "game/TableView.h"
 #include "platform/mfc/CCommandLineInfo.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "res/ZelkRes.h"
@@ -20,6 +21,8 @@ CZelkApp::~CZelkApp() = default;
 
 BOOL CZelkApp::InitInstance()
 {
+    // The table's pictures are decoded meanwhile, while the application starts and connects.
+    CPicture::Prefetch(CTableView::GetPicturePaths(GetProgramDir()));
     LoadSettings();
     if (!CGameApp::InitInstance()) return FALSE;
     return CreateMainWindow();

@@ -1,10 +1,11 @@
 #include "platform/image/Picture.h"
 
-#include <png.h>
+#include "platform/image/PicturePrefetch.h"
 
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -42,9 +43,20 @@ CPicture::~CPicture()
     DropDrawBitmap();
 }
 
+void CPicture::Prefetch(const std::vector<std::string>& paths)
+{
+    CPicturePrefetch::Start(paths, MAX_SIDE);
+}
+
 bool CPicture::Load(const char* path, PictureFormat format)
 {
     if (!path) return false;
+    // A prefetched file is a PNG that was read already.
+    DecodedPng png;
+    if ((format == PICTURE_FORMAT_UNKNOWN || format == PICTURE_FORMAT_PNG) && CPicturePrefetch::Take(path, png)) {
+        Assign(png.width, png.height, std::move(png.pixels), png.hasAlpha);
+        return true;
+    }
     if (format == PICTURE_FORMAT_UNKNOWN) format = DetectFormat(path);
     switch (format) {
     case PICTURE_FORMAT_PNG: return LoadPng(path);
@@ -55,32 +67,9 @@ bool CPicture::Load(const char* path, PictureFormat format)
 
 bool CPicture::LoadPng(const char* path)
 {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    bool ok = png_image_begin_read_from_stdio(&image, file) != 0;
-    if (ok && (image.width == 0 || image.height == 0 || image.width > MAX_SIDE || image.height > MAX_SIDE)) {
-        png_image_free(&image);
-        ok = false;
-    }
-    std::vector<DWORD> pixels;
-    bool hasAlpha = false;
-    if (ok) {
-        hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-        // BGRA bytes in memory are 0xAARRGGBB words on this little-endian machine.
-        image.format = PNG_FORMAT_BGRA;
-        try {
-            pixels.resize(size_t(image.width) * image.height);
-        } catch (const std::bad_alloc&) {
-            png_image_free(&image);
-            ok = false;
-        }
-        ok = ok && png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
-    }
-    std::fclose(file);
-    if (!ok) return false;
-    Assign(int(image.width), int(image.height), std::move(pixels), hasAlpha);
+    DecodedPng png;
+    if (!DecodePngFile(path, MAX_SIDE, png)) return false;
+    Assign(png.width, png.height, std::move(png.pixels), png.hasAlpha);
     return true;
 }
 

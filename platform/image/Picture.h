@@ -4,6 +4,7 @@
 // picture without one draws opaque.
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 enum PictureFormat {
@@ -22,6 +23,9 @@ public:
     CPicture(const CPicture&) = delete;
     CPicture& operator=(const CPicture&) = delete;
 
+    // Starts decoding PNG files on a thread of their own: a later Load of one of these paths
+    // takes its pixels (once) instead of reading the file then.
+    static void Prefetch(const std::vector<std::string>& paths);
     // Replaces the picture with the file's; on failure (also a side above MAX_SIDE, or no memory)
     // the picture is left as it was.
     bool Load(const char* path, PictureFormat format = PICTURE_FORMAT_UNKNOWN);

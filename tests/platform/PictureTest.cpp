@@ -173,3 +173,38 @@ TEST(Picture, FailedLoadsLeaveThePictureAsItWas)
     EXPECT_FALSE(empty.Draw(surface.Dc(), 0, 0));
     EXPECT_EQ(surface.At(0, 0), GREEN);
 }
+
+TEST(Picture, PrefetchedPngsAreTakenOnceByTheirLoads)
+{
+    const std::string strip = WriteStripPng();
+    const std::string bmp = WriteBmp();
+    const std::string missing = ScratchPath("not-there.png");
+    // A well-formed picture wider than the kit takes is refused from the prefetch as well.
+    const std::string wide = ScratchPath("wide-prefetch.png");
+    std::vector<DWORD> row(CPicture::MAX_SIDE + 1, 0xFF102030);
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = CPicture::MAX_SIDE + 1;
+    image.height = 1;
+    image.format = PNG_FORMAT_BGRA;
+    ASSERT_TRUE(png_image_write_to_file(&image, wide.c_str(), 0, row.data(), 0, nullptr));
+    CPicture::Prefetch({strip, bmp, missing, wide});
+    // Decoded in their order: once the last one's load has its answer, the strip was read.
+    CPicture square;
+    EXPECT_FALSE(square.Load(wide.c_str()));
+    ASSERT_TRUE(DeleteFileA(strip.c_str()));
+    // Its load takes the decoded pixels: the file is not read again.
+    CPicture picture;
+    ASSERT_TRUE(picture.Load(strip.c_str()));
+    EXPECT_EQ(picture.GetWidth(), 3);
+    EXPECT_TRUE(picture.AlphaIsValid());
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(picture.GetPixel(x, 0), kStrip[x]) << x;
+    // Taken once: the next load reads the file, which is gone now.
+    CPicture again;
+    EXPECT_FALSE(again.Load(strip.c_str()));
+    // A file the prefetch could not decode is loaded as it would be without one.
+    EXPECT_TRUE(square.Load(bmp.c_str()));
+    EXPECT_EQ(square.GetWidth(), 2);
+    EXPECT_FALSE(square.Load(missing.c_str()));
+    EXPECT_EQ(square.GetWidth(), 2);
+}
