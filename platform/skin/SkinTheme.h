@@ -1,7 +1,8 @@
 #pragma once
-// One skin as the library holds it: its skin.ini, the bitmaps it has handed out (loaded on the
-// first request by name and kept until the theme is destroyed), its button pictures (the same way,
-// by control id) and its colour table.
+// One skin as the library holds it: its skin.ini, the bitmaps it has handed out (kept until the
+// theme is destroyed), its button pictures (the same way, by control id) and its colour table.
+// The bitmaps and pictures its sections name are loaded on a thread of their own as the theme is
+// made, so that the program's windows find them ready; any other is loaded on its first request.
 //
 // skin.ini, the library's sections:
 //   [Bitmaps]  name=file      a bitmap by name, the file relative to the skin folder
@@ -10,6 +11,7 @@
 //                             SKIN_BUTTON_FRAMES frames of the button's size side by side
 #include "platform/skin/SkinApi.h"
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,12 +47,28 @@ private:
         bool operator()(const std::string& a, const std::string& b) const;
     };
 
+    using Bitmaps = std::map<std::string, HBITMAP, NoCase>;
+    using Buttons = std::map<int, HBITMAP>;
+    struct Pictures {
+        Bitmaps bitmaps;
+        Buttons buttons;
+    };
+
+    HBITMAP LoadPicture(const char* section, const char* key) const;
+    HBITMAP LoadButtonPicture(int id) const;
+    // Every bitmap and button picture the sections name.
+    Pictures LoadNamedPictures() const;
+    struct NamedPicturesJob;
+    void StartLoadingNamedPictures();
+    static DWORD WINAPI LoadNamedPicturesThread(void* context);
+    // Takes what the loading thread has loaded, waiting for it the first time.
+    void TakeNamedPictures();
+
     std::string m_iniPath;
     std::string m_dir;  // with its closing backslash
-    HBITMAP LoadPicture(const char* section, const char* key);
-
-    std::map<std::string, HBITMAP, NoCase> m_bitmaps;
-    std::map<int, HBITMAP> m_buttons;
+    Bitmaps m_bitmaps;
+    Buttons m_buttons;
+    std::future<Pictures> m_named;
     COLORREF m_colors[SKIN_COLOR_COUNT];
     HBRUSH m_dialogBrush = nullptr;
 };

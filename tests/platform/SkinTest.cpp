@@ -1,5 +1,6 @@
 #include "platform/skin/SkinApi.h"
 #include "tests/platform/TestFiles.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -444,6 +445,17 @@ TEST_F(SkinLibrary, CaptionlessPushButtonsShowTheSkinPictureOfTheirState)
     DeleteObject(picture1);
     DeleteObject(picture2);
     DestroyWindow(dialog);
+}
+
+// The skin's named pictures are loaded on a thread of its own as the skin loads: the library
+// unloaded at once, with no request made and no exit, still goes once that thread is done.
+TEST_F(SkinLibrary, UnloadedRightAfterASkinLoadsGoesCleanly)
+{
+    ASSERT_TRUE(load(SkinIni(1).c_str(), 1));
+    ASSERT_TRUE(FreeLibrary(m_module));
+    m_module = nullptr;
+    exit = nullptr;
+    EXPECT_TRUE(WaitUntil([] { return GetModuleHandleA("vnSkin.dll") == nullptr; }));
 }
 
 namespace {
