@@ -33,9 +33,13 @@ void CScrollView::UpdateBars()
     const int totals[2] = {m_totalLog.cx, m_totalLog.cy};
     const int pages[2] = {client.Width(), client.Height()};
     for (int bar : {SB_HORZ, SB_VERT}) {
+        const bool needed = totals[bar] > pages[bar];
+        // A window without the bar that needs none is left alone: the system redraws a bar's
+        // frame for every range it is given, shown or not.
+        if (!needed && !(GetStyle() & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL))) continue;
         // A bar only where the content does not fit; a hidden bar scrolls the content back.
         SCROLLINFO si = {sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
-        if (totals[bar] > pages[bar]) {
+        if (needed) {
             si.nMax = totals[bar] - 1;
             si.nPage = static_cast<UINT>(pages[bar]);
             si.nPos = ::GetScrollPos(m_hWnd, bar);
