@@ -26,6 +26,19 @@ std::string WriteStripPng()
     return path;
 }
 
+// A well-formed PNG one pixel wider than the kit takes; empty when it could not be written.
+std::string WriteWidePng(const char* name)
+{
+    const std::string path = ScratchPath(name);
+    std::vector<DWORD> row(CPicture::MAX_SIDE + 1, 0xFF102030);
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = CPicture::MAX_SIDE + 1;
+    image.height = 1;
+    image.format = PNG_FORMAT_BGRA;
+    return png_image_write_to_file(&image, path.c_str(), 0, row.data(), 0, nullptr) ? path : std::string();
+}
+
 // A 24-bit BMP of 2 x 2 pixels: top row red, blue; bottom row white, black.
 std::string WriteBmp()
 {
@@ -151,14 +164,8 @@ TEST(Picture, FailedLoadsLeaveThePictureAsItWas)
     ASSERT_TRUE(WriteBytes(truncated, "BM\x10\0\0\0", 6));
 
     // A well-formed picture wider than the kit takes.
-    std::string wide = ScratchPath("wide.png");
-    std::vector<DWORD> row(CPicture::MAX_SIDE + 1, 0xFF102030);
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = CPicture::MAX_SIDE + 1;
-    image.height = 1;
-    image.format = PNG_FORMAT_BGRA;
-    ASSERT_TRUE(png_image_write_to_file(&image, wide.c_str(), 0, row.data(), 0, nullptr));
+    const std::string wide = WriteWidePng("wide.png");
+    ASSERT_FALSE(wide.empty());
 
     EXPECT_FALSE(picture.Load(wide.c_str()));
     EXPECT_FALSE(picture.Load(ScratchPath("missing.png").c_str()));
@@ -180,14 +187,8 @@ TEST(Picture, PrefetchedPngsAreTakenOnceByTheirLoads)
     const std::string bmp = WriteBmp();
     const std::string missing = ScratchPath("not-there.png");
     // A well-formed picture wider than the kit takes is refused from the prefetch as well.
-    const std::string wide = ScratchPath("wide-prefetch.png");
-    std::vector<DWORD> row(CPicture::MAX_SIDE + 1, 0xFF102030);
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = CPicture::MAX_SIDE + 1;
-    image.height = 1;
-    image.format = PNG_FORMAT_BGRA;
-    ASSERT_TRUE(png_image_write_to_file(&image, wide.c_str(), 0, row.data(), 0, nullptr));
+    const std::string wide = WriteWidePng("wide-prefetch.png");
+    ASSERT_FALSE(wide.empty());
     CPicture::Prefetch({strip, bmp, missing, wide});
     // Decoded in their order: once the last one's load has its answer, the strip was read.
     CPicture square;
