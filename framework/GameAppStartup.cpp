@@ -23,8 +23,6 @@ BOOL CGameApp::InitInstance()
 
 BOOL CGameApp::StartUp(const char* commandLine)
 {
-    // The enter request names the machine by its adapters; they are read meanwhile.
-    PrefetchAdapterAddresses();
     PvkLogInit("Game", LOG_FLAGS);
     LoadSkin();
     if (!ParseLaunchText(commandLine)) return FALSE;
@@ -39,8 +37,12 @@ BOOL CGameApp::StartUp(const char* commandLine)
     }
     m_socketsStarted = true;
     CChatRichEditCtrl::LoadRichEdit20();
-    if (!StartCommThread()) return FALSE;
-    return ConnectGameServer();
+    if (!StartCommThread() || !ConnectGameServer()) return FALSE;
+    // The enter request names the machine by its adapters: they are read while the windows are
+    // made. Reading them loads three libraries, which would hold up this thread's own loading
+    // and the connect's worker thread if it ran any earlier.
+    PrefetchAdapterAddresses();
+    return TRUE;
 }
 
 void CGameApp::ShowStopBox(const char* text)

@@ -23,7 +23,10 @@ DWORD WINAPI CPvkSocket::WorkerThreadProc(void* parameter)
 
 HWND CPvkSocket::CreateNotifyWindow()
 {
-    return CreateWindowExA(0, PVK_SOCKET_WINDOW_CLASS, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+    // A message-only window: it has no parent window, is never shown and only receives the
+    // socket's events. A top-level one would cost the worker its own display connection and a
+    // window there under Wine, some 20 ms that every connect waited for.
+    return CreateWindowExA(0, PVK_SOCKET_WINDOW_CLASS, "", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
 }
 
