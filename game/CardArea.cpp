@@ -7,6 +7,9 @@
 #include "game/GameState.h"
 #include "rules/Cards.h"
 
+#include <mutex>
+#include <utility>
+
 namespace {
 
 constexpr int LARGE_FACE_BASE = 28600;
@@ -41,6 +44,9 @@ void BlackenOutsideMask(HBITMAP image, HBITMAP mask)
     DeleteDC(maskDc);
     DeleteDC(imageDc);
 }
+
+// The card images' prefetch.
+std::mutex g_prefetchLock;
 
 // A 32-bit copy of a bitmap that stays ours.
 HBITMAP CopyBitmap(HBITMAP source)
@@ -117,32 +123,56 @@ CCardArea::~CCardArea()
     FreeCardBitmaps();
 }
 
-void CCardArea::LoadCardBitmaps()
+CCardArea::CardImages CCardArea::LoadCardImages()
 {
+    CardImages images;
     const CString path = GetHallDir() + "kwcardres.dll";
     HMODULE library = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (!library) return;  // the cards are drawn without images
+    if (!library) return images;  // the cards are drawn without images
     const auto load = [library](int id) {
         return static_cast<HBITMAP>(
             LoadImageA(library, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     };
     for (int i = 0; i < FACE_KINDS; ++i) {
-        m_faces[i] = load(LARGE_FACE_BASE + i);
-        m_smallFaces[i] = load(SMALL_FACE_BASE + i);
+        images.faces[i] = load(LARGE_FACE_BASE + i);
+        images.smallFaces[i] = load(SMALL_FACE_BASE + i);
     }
-    for (int i = 0; i < MASK_KINDS; ++i) m_masks[i] = load(MASK_BASE + i);
+    for (int i = 0; i < MASK_KINDS; ++i) images.masks[i] = load(MASK_BASE + i);
     FreeLibrary(library);
     for (int i = 0; i < FACE_KINDS; ++i) {
-        BlackenOutsideMask(m_faces[i], m_masks[MASK_LARGE]);
-        BlackenOutsideMask(m_smallFaces[i], m_masks[MASK_LANDSCAPE]);
+        BlackenOutsideMask(images.faces[i], images.masks[MASK_LARGE]);
+        BlackenOutsideMask(images.smallFaces[i], images.masks[MASK_LANDSCAPE]);
     }
+    return images;
+}
+
+std::future<CCardArea::CardImages>& CCardArea::PrefetchedImages()
+{
+    static std::future<CardImages> prefetched;
+    return prefetched;
+}
+
+void CCardArea::PrefetchCardImages()
+{
+    std::lock_guard lock(g_prefetchLock);
+    PrefetchedImages() = std::async(std::launch::async, LoadCardImages);
+}
+
+void CCardArea::LoadCardBitmaps()
+{
+    std::future<CardImages> prefetched;
+    {
+        std::lock_guard lock(g_prefetchLock);
+        prefetched = std::move(PrefetchedImages());
+    }
+    m_images = prefetched.valid() ? prefetched.get() : LoadCardImages();
 }
 
 void CCardArea::FreeCardBitmaps()
 {
-    for (HBITMAP& bitmap : m_faces) DeleteObject(bitmap), bitmap = nullptr;
-    for (HBITMAP& bitmap : m_smallFaces) DeleteObject(bitmap), bitmap = nullptr;
-    for (HBITMAP& bitmap : m_masks) DeleteObject(bitmap), bitmap = nullptr;
+    for (HBITMAP& bitmap : m_images.faces) DeleteObject(bitmap), bitmap = nullptr;
+    for (HBITMAP& bitmap : m_images.smallFaces) DeleteObject(bitmap), bitmap = nullptr;
+    for (HBITMAP& bitmap : m_images.masks) DeleteObject(bitmap), bitmap = nullptr;
     for (HBITMAP& bitmap : m_backs) DeleteObject(bitmap), bitmap = nullptr;
 }
 
@@ -152,7 +182,7 @@ void CCardArea::LoadCardBacks()
     for (int i = 0; i < BACK_KINDS; ++i) {
         DeleteObject(m_backs[i]);
         m_backs[i] = CopyBitmap(CSkinLibrary::Get().GetBitmapRes(BACK_NAMES[i]));
-        BlackenOutsideMask(m_backs[i], m_masks[GetBackMask(static_cast<Back>(i))]);
+        BlackenOutsideMask(m_backs[i], m_images.masks[GetBackMask(static_cast<Back>(i))]);
     }
 }
 

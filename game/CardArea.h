@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,10 @@ public:
     static std::vector<std::string> GetSpritePaths(const char* programDir);
     void LoadCardBacks();
     bool DrawSprite(CDC& dc, int id, int x, int y, int alpha = -1) const;
-    bool HasCardImages() const { return m_faces[0] != nullptr; }
+    bool HasCardImages() const { return m_images.faces[0] != nullptr; }
+    // Loads the hall library's card images on a thread of their own; the next card area made
+    // takes them instead of loading them itself.
+    static void PrefetchCardImages();
 
     // Geometry, in table-view coordinates.
     RECT GetSeatHandRect(int seat) const;
@@ -244,6 +248,15 @@ private:
     {
         return back == BACK_LARGE ? MASK_LARGE : back == BACK_TOP || back == BACK_PILE ? MASK_PORTRAIT : MASK_LANDSCAPE;
     }
+    // The library's card images: the faces by index, large and small, and the masks.
+    struct CardImages {
+        HBITMAP faces[54] = {};
+        HBITMAP smallFaces[54] = {};
+        HBITMAP masks[MASK_KINDS] = {};
+    };
+    static CardImages LoadCardImages();
+    // The one prefetch's result, until a card area takes it (under the prefetch's lock).
+    static std::future<CardImages>& PrefetchedImages();
     void LoadCardBitmaps();
     void FreeCardBitmaps();
     static bool IsSeat(int seat) { return seat >= 0 && seat < CARD_AREA_SEATS; }
@@ -293,9 +306,7 @@ private:
     UINT_PTR m_giveUpTimer = 0;
     bool m_autoPlay = false;
 
-    HBITMAP m_faces[54] = {};
-    HBITMAP m_smallFaces[54] = {};
-    HBITMAP m_masks[MASK_KINDS] = {};
+    CardImages m_images;
     HBITMAP m_backs[BACK_KINDS] = {};  // copies of the skin's
     CImageCache m_sprites;
 };

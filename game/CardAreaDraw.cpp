@@ -15,15 +15,15 @@ constexpr COLORREF GROUP_COUNT_COLOR = 0x3C00;
 
 void CCardArea::BlitCard(CCardPainter& painter, HBITMAP image, Mask mask, int x, int y, int cx, int cy) const
 {
-    painter.Draw(image, m_masks[mask], x, y, cx, cy);
+    painter.Draw(image, m_images.masks[mask], x, y, cx, cy);
 }
 
 void CCardArea::DrawFace(CCardPainter& painter, CardId card, bool small, int x, int y) const
 {
     const int index = GetCardBitmapIndex(card);
     if (index < 0) return;
-    if (small) BlitCard(painter, m_smallFaces[index], MASK_LANDSCAPE, x, y, LANDSCAPE_W, LANDSCAPE_H);
-    else BlitCard(painter, m_faces[index], MASK_LARGE, x, y, LARGE_W, LARGE_H);
+    if (small) BlitCard(painter, m_images.smallFaces[index], MASK_LANDSCAPE, x, y, LANDSCAPE_W, LANDSCAPE_H);
+    else BlitCard(painter, m_images.faces[index], MASK_LARGE, x, y, LARGE_W, LARGE_H);
 }
 
 void CCardArea::DrawLargeFace(CDC& dc, CardId card, int x, int y) const

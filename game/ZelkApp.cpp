@@ -21,8 +21,10 @@ CZelkApp::~CZelkApp() = default;
 
 BOOL CZelkApp::InitInstance()
 {
-    // The table's pictures are decoded meanwhile, while the application starts and connects.
+    // The table's pictures and card images are loaded meanwhile, while the application starts
+    // and connects.
     CPicture::Prefetch(CTableView::GetPicturePaths(GetProgramDir()));
+    CCardArea::PrefetchCardImages();
     LoadSettings();
     if (!CGameApp::InitInstance()) return FALSE;
     return CreateMainWindow();

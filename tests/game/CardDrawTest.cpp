@@ -176,6 +176,26 @@ TEST_F(CardDrawTest, OwnHandShowsEachFaceWithTheTableThroughTheCorners)
     DeleteObject(face);
 }
 
+// Images loaded on their own thread ahead of the area draw as the area's own: faces through the
+// mask's corners.
+TEST_F(CardDrawTest, PrefetchedCardImagesDrawAsLoadedOnes)
+{
+    CCardArea::PrefetchCardImages();
+    area = std::make_unique<CCardArea>(&host);
+    ASSERT_TRUE(area->HasCardImages());
+    area->ResetHandLayout();
+    Hand(SEAT_OWN, {3, 12, 16});
+    area->DrawHand(table.Dc(), SEAT_OWN);
+    const RECT hand = area->GetSeatHandRect(SEAT_OWN);
+    const CardSlot& last = area->GetHandSlot(SEAT_OWN, 18);
+    HBITMAP face = Face(last.Card);
+    CBitmapReader reader(face);
+    EXPECT_TRUE(table.Shows(reader, 2, 2, hand.left + last.X + 2, hand.top + last.Y + 2, 67, 92));
+    DeleteObject(face);
+    const CardSlot& first = area->GetHandSlot(SEAT_OWN, 16);
+    EXPECT_EQ(table.At(hand.left + first.X, hand.top + first.Y), CTestCardHost::kCloth);
+}
+
 TEST_F(CardDrawTest, GroupCountOnlyFromFourCards)
 {
     Hand(SEAT_OWN, {5, 5, 5, 5, 9, 9, 9});  // slots 14..20, the 9s from slot 18
