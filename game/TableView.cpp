@@ -237,11 +237,17 @@ void CTableView::OnDraw(CDC* dc)
     if (!dc) return;
     const int width = GetViewWidth(), height = GetViewHeight();
     if (width <= 0 || height <= 0) return;
-    // The whole table off-screen, in one order, then copied at once.
+    // The whole table off-screen, in one order, then copied at once. The surface is kept for
+    // the next paint while the table keeps its size: a new one is megabytes of fresh pages.
+    BITMAP kept = {};
+    if (!m_offscreenBitmap.GetSafeHandle() || !m_offscreenBitmap.GetBitmap(&kept) || kept.bmWidth != width ||
+        kept.bmHeight != height) {
+        m_offscreenBitmap.DeleteObject();
+        if (!m_offscreenBitmap.CreateCompatibleBitmap(dc, width, height)) return;
+    }
     CDC memory;
     memory.Attach(CreateCompatibleDC(*dc));
-    HBITMAP bitmap = CreateCompatibleBitmap(*dc, width, height);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
+    const HGDIOBJ old = SelectObject(memory, m_offscreenBitmap);
     const RECT all{0, 0, width, height};
     DrawTable(memory, all);
     GetGameState().DrawBanner(memory);
@@ -254,7 +260,6 @@ void CTableView::OnDraw(CDC* dc)
     BitBlt(*dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
     CSkinLibrary::Get().SetBackgroundDC(m_hWnd, memory);
     SelectObject(memory, old);
-    DeleteObject(bitmap);
 }
 
 // The card area's host.

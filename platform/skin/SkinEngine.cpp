@@ -159,24 +159,33 @@ BOOL CSkinEngine::SetBackground(HWND window, HDC dc)
     BITMAP desc = {};
     if (!source || !GetObject(source, sizeof desc, &desc) || desc.bmWidth <= 0 || desc.bmHeight == 0) return FALSE;
     int height = desc.bmHeight < 0 ? -desc.bmHeight : desc.bmHeight;
-    HBITMAP copy = CreateCompatibleBitmap(dc, desc.bmWidth, height);
+    // The picture is handed over on every paint: the copy of the last one is written over while
+    // the size stays, rather than megabytes of fresh pages each time.
+    HBITMAP previous = nullptr;
+    {
+        std::lock_guard lock(m_lock);
+        auto found = m_backgrounds.find(window);
+        if (found != m_backgrounds.end()) previous = found->second;
+    }
+    BITMAP kept = {};
+    const bool reuse = previous && GetObject(previous, sizeof kept, &kept) && kept.bmWidth == desc.bmWidth &&
+                       (kept.bmHeight < 0 ? -kept.bmHeight : kept.bmHeight) == height;
+    HBITMAP copy = reuse ? previous : CreateCompatibleBitmap(dc, desc.bmWidth, height);
     HDC target = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(target, copy);
     BOOL copied = copy && BitBlt(target, 0, 0, desc.bmWidth, height, dc, 0, 0, SRCCOPY);
     SelectObject(target, old);
     DeleteDC(target);
+    if (reuse) return copied;
     if (!copied || !skin_hooks::Add(window, BackgroundProc)) {
         if (copy) DeleteObject(copy);
         return FALSE;
     }
-    HBITMAP previous = nullptr;
     {
         std::lock_guard lock(m_lock);
-        HBITMAP& slot = m_backgrounds[window];
-        previous = slot;
-        slot = copy;
+        m_backgrounds[window] = copy;
     }
-    // The picture is handed over on every paint; the buttons are taken over with the first.
+    // The buttons are taken over with the first picture.
     if (previous) DeleteObject(previous);
     else SkinButtonsOf(window);
     return TRUE;
