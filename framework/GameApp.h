@@ -50,6 +50,10 @@ public:
     // The running communication thread's id, 0 when none runs.
     DWORD GetCommThreadId() const;
     bool ConnectGameServer();
+    // Called in the start-up chain once the application's own libraries are loaded, before it
+    // connects: the game starts loading what its windows will need, on threads of its own.
+    // Earlier, that loading would hold up this thread's libraries under the loader lock.
+    virtual void PrefetchWindowResources() {}
     virtual void CloseConnection();
     virtual void LeaveAndDisconnect();
     // Wait texts of the communication thread's dialog (nothing when it does not run).

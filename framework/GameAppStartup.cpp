@@ -37,6 +37,7 @@ BOOL CGameApp::StartUp(const char* commandLine)
     }
     m_socketsStarted = true;
     CChatRichEditCtrl::LoadRichEdit20();
+    PrefetchWindowResources();
     if (!StartCommThread() || !ConnectGameServer()) return FALSE;
     // The enter request names the machine by its adapters: they are read while the windows are
     // made. Reading them loads three libraries, which would hold up this thread's own loading

@@ -21,13 +21,16 @@ CZelkApp::~CZelkApp() = default;
 
 BOOL CZelkApp::InitInstance()
 {
-    // The table's pictures and card images are loaded meanwhile, while the application starts
-    // and connects.
-    CPicture::Prefetch(CTableView::GetPicturePaths(GetProgramDir()));
-    CCardArea::PrefetchCardImages();
     LoadSettings();
     if (!CGameApp::InitInstance()) return FALSE;
     return CreateMainWindow();
+}
+
+void CZelkApp::PrefetchWindowResources()
+{
+    // The table's pictures and card images, while the application connects.
+    CPicture::Prefetch(CTableView::GetPicturePaths(GetProgramDir()));
+    CCardArea::PrefetchCardImages();
 }
 
 int CZelkApp::ExitInstance()

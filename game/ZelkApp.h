@@ -23,6 +23,7 @@ public:
     ~CZelkApp() override;
 
     BOOL InitInstance() override;
+    void PrefetchWindowResources() override;
     int ExitInstance() override;
     CGameNotifyHandler* GetNotifyHandler() override { return &m_notifyHandler; }
     CGameConnection* GetConnection() override { return &m_connection; }
